@@ -97,7 +97,9 @@ public:
     // Name used in error descriptions ("Document", "Layout", ...).
     virtual QString typeName() const = 0;
 
-protected:
+    // Members are registered by the object itself and, for members that belong
+    // to another concern (plot settings of a layout, say), by that concern's own
+    // code.
     using Getter = std::function<QVariant()>;
     using Setter = std::function<void(const QVariant&)>;
     using Method = std::function<QVariant(const Args&)>;
