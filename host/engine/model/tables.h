@@ -1,0 +1,88 @@
+#pragma once
+// Symbol tables: layers, linetypes, text styles, and the tables the database
+// keeps without modelling their entries.
+
+#include "model/color.h"
+#include "model/handle.h"
+#include "model/raw_record.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace cadhost::engine {
+
+struct Layer {
+    QString name;
+    Handle handle = 0;
+    Color color{7, {}};           // never by layer or by block
+    QString linetype = QStringLiteral("CONTINUOUS");
+    std::int16_t lineweight = kLineweightDefault;
+    bool plot = true;             // false: the layer is never plotted
+    bool on = true;               // stored as a negative colour index when off
+    bool frozen = false;
+    bool locked = false;
+    std::int16_t flags = 0;       // table flags as stored (1 frozen, 4 locked, 16 xref-dependent, 32 resolved)
+    Handle plotStyle = 0;         // named plot style object
+    RawRecord raw;
+};
+
+// One element of a linetype's pattern.
+struct LinetypeElement {
+    // Drawing units: positive is a dash, negative a gap, 0 a dot.
+    double length = 0.0;
+    // Embedded text or shape: 0 none, otherwise the flags as stored
+    // (2 text, 4 shape, 1 absolute rotation).
+    std::int16_t complexType = 0;
+    QString text;
+    std::int16_t shapeNumber = 0;
+    Handle style = 0;
+    double scale = 1.0;
+    double rotation = 0.0;        // radians
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+};
+
+struct Linetype {
+    QString name;
+    Handle handle = 0;
+    QString description;
+    double patternLength = 0.0;   // sum of the absolute element lengths
+    std::vector<LinetypeElement> elements; // empty: a continuous line
+    std::int16_t flags = 0;
+    RawRecord raw;
+};
+
+struct TextStyle {
+    QString name;                 // empty for the entries that only load shape files
+    Handle handle = 0;
+    QString fontFile;             // "txt", "arial.ttf" ...
+    QString bigFontFile;
+    double height = 0.0;          // 0: the height is given by each text
+    double widthFactor = 1.0;
+    double oblique = 0.0;         // radians
+    std::int16_t generation = 0;  // 2 mirrored in X, 4 mirrored in Y
+    std::int16_t flags = 0;       // 1 shape file, 4 vertical, 16 xref-dependent
+    RawRecord raw;
+};
+
+// An entry of a table the database does not model (VPORT, VIEW, UCS, APPID,
+// DIMSTYLE): its name and handle, and the record as read.
+struct SymbolRecord {
+    QString name;
+    Handle handle = 0;
+    RawRecord raw;
+};
+
+// A symbol table as it appears in the file. For LAYER, LTYPE, STYLE and
+// BLOCK_RECORD the entries live in Drawing::layers, linetypes, textStyles and
+// blocks; `records` then stays empty.
+struct SymbolTable {
+    QString name;                 // "VPORT", "LTYPE", "LAYER" ...
+    Handle handle = 0;
+    RawRecord head;               // the TABLE record with its own groups
+    std::vector<SymbolRecord> records;
+};
+
+} // namespace cadhost::engine
