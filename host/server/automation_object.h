@@ -33,6 +33,8 @@ enum HostErrorNumber : long {
     ErrNoDatabase = 1005,       // an external reference's drawing is not loaded
     ErrRefused = 1006,          // a value the host does not accept
     ErrPlot = 1007,             // a plot failed
+    ErrInternal = 51,           // a fault inside the host
+    ErrNoAddOn = 1008,          // no add-on program of that name
 };
 
 class HostError : public std::runtime_error {

@@ -1,0 +1,169 @@
+#include "automation/bus_values.h"
+
+#include <QDBusArgument>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QStringList>
+
+#include <limits>
+
+namespace tessaro::automation::bus {
+
+namespace {
+
+// Reads an array whose elements have already become plain values.
+std::optional<QVariant> fromArray(const QDBusArgument& arg)
+{
+    const QString elementSignature = arg.currentSignature().mid(1);
+    QVariantList items;
+    arg.beginArray();
+    while (!arg.atEnd()) {
+        std::optional<QVariant> item = fromWire(arg.asVariant());
+        if (!item) {
+            arg.endArray();
+            return std::nullopt;
+        }
+        items.push_back(std::move(*item));
+    }
+    arg.endArray();
+
+    if (elementSignature == u"d") {
+        QList<double> out;
+        for (const QVariant& v : items)
+            out.push_back(v.toDouble());
+        return QVariant::fromValue(out);
+    }
+    if (elementSignature == u"o") {
+        QList<QDBusObjectPath> out;
+        for (const QVariant& v : items)
+            out.push_back(v.value<QDBusObjectPath>());
+        return QVariant::fromValue(out);
+    }
+    if (elementSignature == u"s") {
+        QStringList out;
+        for (const QVariant& v : items)
+            out.push_back(v.toString());
+        return QVariant(out);
+    }
+    return QVariant(items);
+}
+
+std::optional<QVariant> fromArgument(const QDBusArgument& arg)
+{
+    switch (arg.currentType()) {
+    case QDBusArgument::BasicType:
+    case QDBusArgument::VariantType:
+        return fromWire(arg.asVariant());
+    case QDBusArgument::ArrayType:
+        return fromArray(arg);
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<QVariant> toWire(const QVariant& value)
+{
+    if (!value.isValid())
+        return QVariant(QVariantList());
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+    case QMetaType::QStringList:
+        return value;
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+        return QVariant(value.toInt());
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return QVariant(value.toLongLong());
+    case QMetaType::ULongLong: {
+        const qulonglong n = value.toULongLong();
+        if (n > qulonglong(std::numeric_limits<qlonglong>::max()))
+            return std::nullopt;
+        return QVariant(qlonglong(n));
+    }
+    case QMetaType::Float:
+        return QVariant(value.toDouble());
+    case QMetaType::QVariantList: {
+        QVariantList out;
+        for (const QVariant& item : value.toList()) {
+            std::optional<QVariant> wire = toWire(item);
+            if (!wire)
+                return std::nullopt;
+            out.push_back(QVariant::fromValue(QDBusVariant(*wire)));
+        }
+        return QVariant(out);
+    }
+    default:
+        break;
+    }
+    if (value.typeId() == qMetaTypeId<QDBusObjectPath>() || value.typeId() == qMetaTypeId<QList<QDBusObjectPath>>()
+        || value.typeId() == qMetaTypeId<QList<double>>())
+        return value;
+    return std::nullopt;
+}
+
+std::optional<QVariant> fromWire(const QVariant& wire)
+{
+    const int type = wire.typeId();
+    if (type == qMetaTypeId<QDBusVariant>())
+        return fromWire(wire.value<QDBusVariant>().variant());
+    if (type == qMetaTypeId<QDBusArgument>())
+        return fromArgument(wire.value<QDBusArgument>());
+    if (type == qMetaTypeId<QDBusObjectPath>() || type == qMetaTypeId<QList<QDBusObjectPath>>()
+        || type == qMetaTypeId<QList<double>>())
+        return wire;
+    switch (type) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+    case QMetaType::QStringList:
+        return wire;
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return QVariant(wire.toInt());
+    case QMetaType::UInt:
+        return QVariant(wire.toLongLong());
+    case QMetaType::ULongLong: {
+        const qulonglong n = wire.toULongLong();
+        if (n > qulonglong(std::numeric_limits<qlonglong>::max()))
+            return std::nullopt;
+        return QVariant(qlonglong(n));
+    }
+    case QMetaType::QVariantList: {
+        QVariantList out;
+        for (const QVariant& item : wire.toList()) {
+            std::optional<QVariant> plain = fromWire(item);
+            if (!plain)
+                return std::nullopt;
+            out.push_back(std::move(*plain));
+        }
+        return QVariant(out);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QVariant> valueFromWire(const QVariant& wire)
+{
+    std::optional<QVariant> plain = fromWire(wire);
+    if (plain && plain->typeId() == QMetaType::QVariantList && plain->toList().isEmpty())
+        return QVariant();
+    return plain;
+}
+
+} // namespace tessaro::automation::bus
