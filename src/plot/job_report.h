@@ -1,0 +1,26 @@
+#pragma once
+#include "app/status_reporter.h"
+
+#include <QStringList>
+
+namespace tessaro::plot {
+
+// Logs the heading, then each entry as "<n> -  <entry>" numbered from 1;
+// nothing at all for an empty list.
+inline void logNumberedList(StatusReporter& status, const QString& heading, const QStringList& entries)
+{
+    if (entries.isEmpty())
+        return;
+    status.addStatusLine(heading);
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        status.addStatusLine(QString::number(i + 1) + QStringLiteral(" -  ") + entries.at(i));
+}
+
+// Percentage of a batch reached with drawing `number` of `total`, whole
+// numbers only.
+inline int batchPercent(qint64 number, qint64 total)
+{
+    return total > 0 ? static_cast<int>(number * 100 / total) : 0;
+}
+
+} // namespace tessaro::plot

@@ -1,0 +1,223 @@
+#include "plot/print_jobs.h"
+
+#include "plot/job_report.h"
+#include "plot/plot_rules.h"
+
+namespace tessaro::plot {
+
+namespace {
+
+const QString kOpeningDrawing = QStringLiteral("Opening Drawing ");
+const QString kErrorOpening = QStringLiteral("Error Opening Drawing ");
+const QString kEllipsis = QStringLiteral(" ...");
+
+} // namespace
+
+PrintJobs::PrintJobs(JobContext& context, DrawingDocuments& documents, Plotter& plotter)
+    : context_(context), documents_(documents), plotter_(plotter)
+{
+}
+
+void PrintJobs::Command2_Click()
+{
+    run(Command::AllButton);
+}
+
+void PrintJobs::mnuAllPrint_Click()
+{
+    run(Command::AllMenu);
+}
+
+void PrintJobs::mnuPrintMultiple_Click()
+{
+    run(Command::Selected);
+}
+
+void PrintJobs::run(Command command)
+{
+    JobContext& c = context_;
+    StatusReporter& status = c.status;
+    if (!validatePlotOptions(c.options, c.messages))
+        return;
+
+    QString savedStatus;
+    QString savedPreviewFile;
+    QString savedPreviewHint;
+    const auto savePreview = [&] {
+        savedPreviewFile = c.preview.drawingFileName();
+        savedPreviewHint = c.preview.hint();
+    };
+
+    // The drawings are fixed when the job starts; the list may change while
+    // the job lets window events through.
+    QStringList paths;
+    const int rowCount = c.rows.rowCount();
+    for (int row = 0; row < rowCount; ++row)
+        if (command != Command::Selected || c.rows.rowSelected(row))
+            paths.push_back(rowDrawingPath(c.rows, row));
+
+    switch (command) {
+    case Command::AllButton:
+        savePreview();
+        savedStatus = status.statusText();
+        status.setStopCaption(kStopPrintingCaption);
+        if (rowCount > 0)
+            status.addStatusLine(QStringLiteral("Printing all drawings from ") + c.rows.rowPath(0) +
+                                 QStringLiteral(" now ... "));
+        status.addStatusLine(QStringLiteral(
+            "During this process, you can press the 'stop printing' button to interupt this procedure..."));
+        break;
+    case Command::AllMenu:
+        savedStatus = status.statusText();
+        status.setStopCaption(kStopPrintingCaption);
+        c.stop.requested = false;
+        break;
+    case Command::Selected:
+        status.setStopCaption(kStopPrintingCaption);
+        savedStatus = status.statusText();
+        savePreview();
+        c.stop.requested = false;
+        status.addStatusLine(QStringLiteral("The selected drawing will be processed now ... "));
+        status.addStatusLine(QStringLiteral(
+            "During this process you can press the 'stop printing' button to interupt this procedure..."));
+        break;
+    }
+
+    QStringList printed;
+    QStringList failed;
+    const qsizetype total = paths.size();
+    for (qsizetype i = 0; i < total; ++i) {
+        // A host connection that gave up has ended the program.
+        if (c.connection.programEnded())
+            break;
+        const qsizetype number = i + 1;
+        const QString& path = paths.at(i);
+
+        c.window.setBusyPointer(true);
+        status.setProgress(batchPercent(number, total));
+        switch (command) {
+        case Command::AllButton:
+            savedStatus = status.statusText();
+            status.setStatusText(QStringLiteral("Processing %1 of %2 ...").arg(number).arg(total));
+            break;
+        case Command::AllMenu:
+            status.setStatusText(QStringLiteral("Processing ..."));
+            status.addStatusLine(QStringLiteral("Printing All Drawings in ") + c.folderListPath() +
+                                 QStringLiteral(" now ..."));
+            status.addStatusLine(
+                QStringLiteral("You can press the 'stop printing' button to interupt this procedure any time ...."));
+            status.repaintStatusStrip();
+            break;
+        case Command::Selected:
+            status.setStatusText(QStringLiteral("Processing %1 of %2 ...").arg(number).arg(total));
+            if (!drawingFileExists(path))
+                continue;
+            break;
+        }
+
+        c.CurrentDrawingPath = path;
+        if (!path.isEmpty()) {
+            status.addStatusLine(kOpeningDrawing + path + kEllipsis);
+            if (command == Command::AllButton) {
+                c.stop.requested = false;
+                if (stopAfterPendingInput(c.input, c.stop))
+                    break;
+            } else {
+                if (command == Command::AllMenu)
+                    c.stop.requested = false;
+                if (stopAfterEvents(c.input, c.stop))
+                    break;
+            }
+
+            c.preview.setDrawingFileName(path);
+            c.preview.setHint(path);
+
+            const bool opened = documents_.OpenDrawing(path, true);
+            if (command == Command::Selected) {
+                if (stopAfterEvents(c.input, c.stop))
+                    break;
+                if (!opened)
+                    status.addStatusLine(kErrorOpening + path + kEllipsis);
+            } else {
+                if (!opened)
+                    status.addStatusLine(kErrorOpening + path + kEllipsis);
+                if (stopAfterEvents(c.input, c.stop))
+                    break;
+            }
+
+            const bool activated = documents_.ActivateDrawing(path, true);
+            if (!activated || !opened) {
+                status.addStatusLine(kErrorOpening + path + kEllipsis);
+                failed.push_back(path);
+                continue;
+            }
+
+            const std::optional<qint32> layouts = plotter_.GetLayouts();
+            QString entry;
+            if (c.printLayouts() && layouts.value_or(0) > 0) {
+                status.addStatusLine(QStringLiteral("Printing All Layouts of ") + path + kEllipsis);
+                if (stopAfterEvents(c.input, c.stop))
+                    break;
+                plotter_.SetLayoutsToPlot();
+                entry = QStringLiteral("All Layouts of ") + path;
+            } else {
+                status.addStatusLine(QStringLiteral("Printing Model Space from Drawing ") + path + kEllipsis);
+                if (stopAfterEvents(c.input, c.stop))
+                    break;
+                plotter_.PlotActiveLayout();
+                entry = path;
+            }
+            // A host that went away during the plot printed nothing.
+            if (c.connection.IsAutoCADAlive())
+                printed.push_back(entry);
+            else
+                failed.push_back(path);
+
+            const QString closing = QStringLiteral("Closing Drawing ") + path + kEllipsis;
+            if (command == Command::AllMenu) {
+                status.addStatusLine(closing);
+                if (stopAfterPendingInput(c.input, c.stop))
+                    break;
+            } else {
+                status.appendStatusLine(closing);
+            }
+            documents_.CloseActiveDrawing();
+        }
+
+        c.window.setBusyPointer(false);
+        if (command != Command::AllMenu) {
+            status.setStatusText(savedStatus);
+            status.setProgress(0);
+        }
+    }
+
+    status.setStatusText(savedStatus);
+    status.setProgress(0);
+    c.window.setBusyPointer(false);
+
+    logNumberedList(status, QStringLiteral("There was some error and the following files could not be printed:"),
+                    failed);
+    logNumberedList(status, QStringLiteral("The Following Drawings Printed Successfully on ") + c.options.CadPrinter,
+                    printed);
+
+    if (command == Command::AllMenu) {
+        c.preview.setDrawingFileName(QString());
+        c.preview.setHint(QString());
+    } else {
+        c.preview.setDrawingFileName(savedPreviewFile);
+        c.preview.setHint(savedPreviewHint);
+    }
+
+    if (c.stop.requested) {
+        status.addStatusLine(QStringLiteral("Printing was Cancelled by User ..."));
+        status.addStatusLine(QStringLiteral("Ready"));
+        status.setStopCaption(kStopSearchCaption);
+        c.stop.requested = false;
+    } else {
+        status.setStopCaption(kStopSearchCaption);
+        c.stop.requested = false;
+        status.addStatusLine(QStringLiteral("Ready"));
+    }
+}
+
+} // namespace tessaro::plot
