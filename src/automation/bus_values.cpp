@@ -1,7 +1,6 @@
 #include "automation/bus_values.h"
 
 #include <QDBusArgument>
-#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QStringList>
@@ -100,7 +99,8 @@ std::optional<QVariant> toWire(const QVariant& value)
             std::optional<QVariant> wire = toWire(item);
             if (!wire)
                 return std::nullopt;
-            out.push_back(QVariant::fromValue(QDBusVariant(*wire)));
+            // QtDBus wraps each element of a QVariantList in a variant itself.
+            out.push_back(std::move(*wire));
         }
         return QVariant(out);
     }

@@ -23,6 +23,8 @@ enum ClientError : long {
     ErrCannotCreate = 429,       // no instance could be created
     ErrNoRunningInstance = 4290, // attach found nobody
     ErrBadReply = 5,             // reply of an unexpected shape
+    ErrTypeMismatch = 13,        // an argument of a type the bus cannot carry
+    ErrAutomation = 440,         // any other failure the bus reports
 };
 
 class Result {
