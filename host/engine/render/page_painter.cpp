@@ -1,0 +1,98 @@
+#include "render/page_painter.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace cadhost::render {
+
+namespace {
+
+constexpr double kReferencePixels = 100.0;
+
+QFont referenceFont(const TextRun& t)
+{
+    QFont f(t.fontFamily);
+    f.setPixelSize(int(kReferencePixels));
+    f.setBold(t.bold);
+    f.setItalic(t.italic);
+    return f;
+}
+
+class TextPainter {
+public:
+    void draw(QPainter& painter, const TextRun& t, double pixelsPerMm)
+    {
+        const QFont font = referenceFont(t);
+        const QString key = font.key();
+        auto it = capHeight_.find(key);
+        if (it == capHeight_.end())
+            it = capHeight_.insert(key, std::max(1.0, QFontMetricsF(font).capHeight()));
+        // Reference glyphs scaled so their capitals are heightMm tall.
+        const double scale = t.heightMm * pixelsPerMm / it.value();
+        painter.save();
+        painter.translate(t.baselineStart * pixelsPerMm);
+        painter.rotate(-t.rotationDeg);
+        painter.scale(scale * t.widthFactor * (t.mirrored ? -1.0 : 1.0), scale);
+        if (std::abs(t.obliqueDeg) > 0.01)
+            painter.shear(-std::tan(t.obliqueDeg * M_PI / 180.0), 0.0);
+        painter.setFont(font);
+        painter.setPen(QColor::fromRgb(t.color));
+        painter.drawText(QPointF(0, 0), t.text);
+        painter.restore();
+    }
+
+private:
+    QHash<QString, double> capHeight_;
+};
+
+} // namespace
+
+void paintPage(const PlotPage& page, QPainter& painter, double pixelsPerMm)
+{
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // Lines thinner than half a device dot vanish on rasters; keep them visible.
+    const double thinnestMm = 0.5 / pixelsPerMm;
+    TextPainter texts;
+    for (const PlacedPrimitive& item : page.items) {
+        if (item.clip) {
+            painter.setClipRect(QRectF(item.clip->topLeft() * pixelsPerMm, item.clip->size() * pixelsPerMm));
+        }
+        if (const auto* s = std::get_if<Stroke>(&item.primitive)) {
+            QPen pen(QColor::fromRgb(s->color), std::max(s->widthMm, thinnestMm) * pixelsPerMm, Qt::SolidLine,
+                     Qt::RoundCap, Qt::RoundJoin);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            QPolygonF points = s->points;
+            for (QPointF& p : points)
+                p *= pixelsPerMm;
+            if (points.size() == 2 && points[0] == points[1])
+                painter.drawPoint(points[0]);
+            else if (s->closed)
+                painter.drawPolygon(points);
+            else
+                painter.drawPolyline(points);
+        } else if (const auto* f = std::get_if<Fill>(&item.primitive)) {
+            QPainterPath path;
+            path.setFillRule(Qt::OddEvenFill);
+            for (const QPolygonF& ring : f->rings) {
+                QPolygonF scaled = ring;
+                for (QPointF& p : scaled)
+                    p *= pixelsPerMm;
+                path.addPolygon(scaled);
+                path.closeSubpath();
+            }
+            painter.fillPath(path, QColor::fromRgb(f->color));
+        } else if (const auto* t = std::get_if<TextRun>(&item.primitive)) {
+            texts.draw(painter, *t, pixelsPerMm);
+        }
+        if (item.clip)
+            painter.setClipping(false);
+    }
+}
+
+} // namespace cadhost::render
