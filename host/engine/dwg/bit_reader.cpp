@@ -341,8 +341,9 @@ double BitReader::readThickness()
     return readBD();
 }
 
-Colour BitReader::readColour()
+Colour BitReader::readColour(BitReader* textSource)
 {
+    BitReader& text = textSource ? *textSource : *this;
     Colour colour;
     colour.index = readBS();
     if (m_release >= Release::R2004) {
@@ -353,9 +354,9 @@ Colour BitReader::readColour()
             colour.rgb = rgb & 0xFFFFFF;
         }
         if (flags & 1)
-            colour.name = readText();
+            colour.name = text.readText();
         if (flags & 2) {
-            std::string book = readText();
+            std::string book = text.readText();
             if (!book.empty())
                 colour.name = book + "$" + colour.name;
         }

@@ -79,7 +79,9 @@ public:
     Point3 read3RD();
     Point3 readExtrusion();
     double readThickness();
-    Colour readColour();
+    // Colour names come from textSource (the string stream of newer
+    // releases), or from this reader when it is null.
+    Colour readColour(BitReader* textSource = nullptr);
     Colour readEntityColour(bool* hasBookHandle);
     std::uint16_t readObjectType();
     void readBytes(std::uint8_t* out, std::size_t count);

@@ -1,0 +1,227 @@
+#include "object_fields.h"
+
+namespace cadhost::engine::dwg {
+
+namespace {
+
+const std::vector<Fields> kNoList;
+
+std::size_t countOf(const Fields& out, std::string_view ref, std::size_t bitsLeft, std::size_t bitsEach,
+                    std::string_view name, const BitReader& at)
+{
+    std::int64_t n = out.integer(ref, -1);
+    if (n < 0)
+        throw DecodeError("the count of " + std::string(name) + " is negative or missing");
+    // Every element takes some bits: a count beyond what is left cannot be true.
+    if (std::uint64_t(n) * bitsEach > bitsLeft)
+        throw DecodeError("the count of " + std::string(name) + " (" + std::to_string(n) +
+                          ") exceeds the data left at " + at.where());
+    return std::size_t(n);
+}
+
+FieldValue integer(std::int64_t v)
+{
+    FieldValue f;
+    f.kind = FieldValue::Kind::Int;
+    f.i = v;
+    return f;
+}
+
+FieldValue real(double v)
+{
+    FieldValue f;
+    f.kind = FieldValue::Kind::Real;
+    f.r = v;
+    return f;
+}
+
+FieldValue point(Point3 p)
+{
+    FieldValue f;
+    f.kind = FieldValue::Kind::Point;
+    f.p = p;
+    return f;
+}
+
+} // namespace
+
+const FieldValue* Fields::find(std::string_view name) const
+{
+    for (const auto& [key, value] : m_items)
+        if (key == name)
+            return &value;
+    return nullptr;
+}
+
+std::int64_t Fields::integer(std::string_view name, std::int64_t fallback) const
+{
+    const FieldValue* v = find(name);
+    if (!v)
+        return fallback;
+    if (v->kind == FieldValue::Kind::Real)
+        return static_cast<std::int64_t>(v->r);
+    return v->i;
+}
+
+double Fields::real(std::string_view name, double fallback) const
+{
+    const FieldValue* v = find(name);
+    if (!v)
+        return fallback;
+    if (v->kind == FieldValue::Kind::Int)
+        return static_cast<double>(v->i);
+    return v->r;
+}
+
+Point3 Fields::point(std::string_view name) const
+{
+    const FieldValue* v = find(name);
+    return v ? v->p : Point3{};
+}
+
+std::string Fields::text(std::string_view name) const
+{
+    const FieldValue* v = find(name);
+    return v ? v->s : std::string();
+}
+
+std::uint64_t Fields::handle(std::string_view name) const
+{
+    const FieldValue* v = find(name);
+    return v && v->kind == FieldValue::Kind::Handle ? static_cast<std::uint64_t>(v->i) : 0;
+}
+
+std::vector<std::uint64_t> Fields::handleList(std::string_view name) const
+{
+    const FieldValue* v = find(name);
+    return v ? v->hs : std::vector<std::uint64_t>();
+}
+
+Colour Fields::colour(std::string_view name) const
+{
+    const FieldValue* v = find(name);
+    return v ? v->c : Colour{};
+}
+
+const std::vector<Fields>& Fields::list(std::string_view name) const
+{
+    const FieldValue* v = find(name);
+    return v ? v->list : kNoList;
+}
+
+std::uint64_t resolveHandle(const HandleRef& ref, std::uint64_t self)
+{
+    switch (ref.code) {
+    case 0x6: return self + 1;
+    case 0x8: return self - 1;
+    case 0xA: return self + ref.value;
+    case 0xC: return self - ref.value;
+    default: return ref.value;
+    }
+}
+
+std::uint64_t FieldSource::readHandle()
+{
+    return resolveHandle(handles.readHandle(), objectHandle);
+}
+
+void readFields(std::span<const FieldSpec> specs, FieldSource& src, Fields& out)
+{
+    const Release release = src.release();
+    BitReader& d = src.data;
+    for (const FieldSpec& spec : specs) {
+        if (release < spec.first || release > spec.last)
+            continue;
+        if (spec.condition && !spec.condition(out))
+            continue;
+        switch (spec.type) {
+        case FieldType::B: out.add(spec.name, integer(d.readBit())); break;
+        case FieldType::BB: out.add(spec.name, integer(d.readBB())); break;
+        case FieldType::B3: out.add(spec.name, integer(d.read3B())); break;
+        case FieldType::RC: out.add(spec.name, integer(d.readRC())); break;
+        case FieldType::RS: out.add(spec.name, integer(d.readRS())); break;
+        case FieldType::RL: out.add(spec.name, integer(d.readRL())); break;
+        case FieldType::BS: out.add(spec.name, integer(d.readBS())); break;
+        case FieldType::BL: out.add(spec.name, integer(d.readBL())); break;
+        case FieldType::BLL: out.add(spec.name, integer(static_cast<std::int64_t>(d.readBLL()))); break;
+        case FieldType::BD: out.add(spec.name, real(d.readBD())); break;
+        case FieldType::RD: out.add(spec.name, real(d.readRD())); break;
+        case FieldType::DD: out.add(spec.name, real(d.readDD(out.real(spec.ref)))); break;
+        case FieldType::P2RD: out.add(spec.name, point(d.read2RD())); break;
+        case FieldType::P2BD: out.add(spec.name, point(d.read2BD())); break;
+        case FieldType::P2DD: {
+            Point3 def = out.point(spec.ref);
+            Point3 p;
+            p.x = d.readDD(def.x);
+            p.y = d.readDD(def.y);
+            out.add(spec.name, point(p));
+            break;
+        }
+        case FieldType::P3BD: out.add(spec.name, point(d.read3BD())); break;
+        case FieldType::P3RD: out.add(spec.name, point(d.read3RD())); break;
+        case FieldType::P3DD: {
+            Point3 def = out.point(spec.ref);
+            Point3 p;
+            p.x = d.readDD(def.x);
+            p.y = d.readDD(def.y);
+            p.z = d.readDD(def.z);
+            out.add(spec.name, point(p));
+            break;
+        }
+        case FieldType::BE: out.add(spec.name, point(d.readExtrusion())); break;
+        case FieldType::BT: out.add(spec.name, real(d.readThickness())); break;
+        case FieldType::TV: {
+            FieldValue v;
+            v.kind = FieldValue::Kind::Text;
+            v.s = src.readText();
+            out.add(spec.name, std::move(v));
+            break;
+        }
+        case FieldType::CMC: {
+            FieldValue v;
+            v.kind = FieldValue::Kind::Colour;
+            v.c = d.readColour(&src.strings);
+            out.add(spec.name, std::move(v));
+            break;
+        }
+        case FieldType::H: {
+            FieldValue v;
+            v.kind = FieldValue::Kind::Handle;
+            v.i = static_cast<std::int64_t>(src.readHandle());
+            out.add(spec.name, std::move(v));
+            break;
+        }
+        case FieldType::HList: {
+            std::size_t n = countOf(out, spec.ref, src.handles.remaining(), 8, spec.name, src.handles);
+            FieldValue v;
+            v.kind = FieldValue::Kind::Handles;
+            v.hs.reserve(n);
+            for (std::size_t i = 0; i < n; ++i)
+                v.hs.push_back(src.readHandle());
+            out.add(spec.name, std::move(v));
+            break;
+        }
+        case FieldType::Repeat: {
+            std::size_t n = countOf(out, spec.ref, d.remaining() + src.handles.remaining(), 1, spec.name, d);
+            FieldValue v;
+            v.kind = FieldValue::Kind::List;
+            v.list.reserve(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                Fields item;
+                readFields(spec.group, src, item);
+                v.list.push_back(std::move(item));
+            }
+            out.add(spec.name, std::move(v));
+            break;
+        }
+        case FieldType::Skip: {
+            std::size_t n = countOf(out, spec.ref, d.remaining(), 8, spec.name, d);
+            d.skipBits(n * 8);
+            break;
+        }
+        case FieldType::Custom: spec.custom(src, out); break;
+        }
+    }
+}
+
+} // namespace cadhost::engine::dwg
