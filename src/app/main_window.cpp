@@ -206,6 +206,9 @@ void Form1::unload()
     if (unloaded_)
         return;
     unloaded_ = true;
+    // A search or batch job that let the close through stops at its next look
+    // at the flag instead of working on behind a closed window.
+    stopRequested_.requested = true;
     if (shutdown_) {
         shutdown_->unloadRequest();
         shutdown_->unload();

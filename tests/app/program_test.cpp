@@ -70,6 +70,7 @@ TEST(Program, ClosingTheWindowClosesTheAttachedHostsDrawingsAndSaves)
 
     form.close();
     EXPECT_TRUE(form.unloaded());
+    EXPECT_TRUE(form.StopRequested().requested);
     EXPECT_TRUE(p.log->entries.contains("drawing1.Call Close(false)"));
     EXPECT_FALSE(p.log->entries.contains("app.Call Quit()"));
     EXPECT_EQ(QSettings(p.settingsPath, QSettings::IniFormat).value("Settings/CadPaper").toString(), "A4");
