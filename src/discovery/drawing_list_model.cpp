@@ -84,7 +84,6 @@ void DrawingListModel::flushPendingRows()
     const int first = static_cast<int>(rows_.size());
     const int last = first + static_cast<int>(pending_.size()) - 1;
     beginInsertRows({}, first, last);
-    rows_.reserve(last + 1);
     for (DrawingRow& row : pending_)
         rows_.push_back(std::move(row));
     pending_.clear();

@@ -4,10 +4,14 @@
 #include "app/user_input.h"
 #include "app/window_control.h"
 #include "discovery/drawing_list_model.h"
+#include "discovery/folder_listing.h"
 #include "discovery/search_window.h"
 
-#include <QDirIterator>
-#include <QFileInfo>
+#include <QFile>
+
+#include <sys/stat.h>
+
+#include <optional>
 
 namespace tessaro::discovery {
 
@@ -34,6 +38,22 @@ QRegularExpression wildcardExpression(const QString& pattern)
     return QRegularExpression(QRegularExpression::anchoredPattern(expression),
                               QRegularExpression::CaseInsensitiveOption |
                                   QRegularExpression::DotMatchesEverythingOption);
+}
+
+struct FileProperties {
+    qint64 size = 0;
+    QDateTime modified;
+};
+
+// Size and last-modified time from one status call; nothing when the file
+// is gone.
+std::optional<FileProperties> fileProperties(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    const qint64 milliseconds = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+    return FileProperties{status.st_size, QDateTime::fromMSecsSinceEpoch(milliseconds)};
 }
 
 } // namespace
@@ -64,37 +84,20 @@ void DrawingSearch::vFileSearch(const QString& folder, const QString& pattern)
         pattern_ = FilePattern(pattern);
 
     // One listing gives both the matching files and the folders to enter
-    // afterwards. Dot entries are hidden: neither listed nor entered. A
-    // folder that cannot be read simply lists nothing.
-    const bool withSubFolders = window_.includeSubFolders();
+    // afterwards; linked folders are not followed, so that a link back up the
+    // tree cannot send the search round in circles.
     const QString base = AddBackslash(folder);
-    QStringList files;
-    QStringList subFolders;
-    QDirIterator entries(base, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
-    while (entries.hasNext()) {
-        entries.next();
-        const QFileInfo entry = entries.fileInfo();
-        const QString name = entries.fileName();
-        if (entry.isDir()) {
-            // Linked folders are not followed, so that a link back up the
-            // tree cannot send the search round in circles.
-            if (withSubFolders && !entry.isSymLink())
-                subFolders.push_back(name);
-        } else if (pattern_.matches(name)) {
-            files.push_back(name);
-        }
-    }
+    const FolderListing listing = listFolder(base, window_.includeSubFolders(),
+                                             [this](const QString& name) { return pattern_.matches(name); });
 
     status_.addStatusLine(searchingLine(base));
     status_.repaintStatusStrip();
 
-    for (const QString& name : files) {
+    for (const QString& name : listing.files) {
         if (stopAfterPendingInput(input_, stop_))
             return;
-        const QFileInfo file(base + name);
-        if (file.exists()) {
-            DrawingRow row{name, base, types_.forFileName(name), sizeText(file.size()),
-                           dates_.text(file.lastModified())};
+        if (const std::optional<FileProperties> file = fileProperties(base + name)) {
+            DrawingRow row{name, base, types_.forFileName(name), sizeText(file->size), dates_.text(file->modified)};
             input_.processEvents();
             list_.appendRow(std::move(row));
         }
@@ -102,7 +105,7 @@ void DrawingSearch::vFileSearch(const QString& folder, const QString& pattern)
             return;
     }
 
-    for (const QString& name : subFolders) {
+    for (const QString& name : listing.subFolders) {
         if (stopAfterPendingInput(input_, stop_))
             return;
         status_.addStatusLine(searchingLine(base + name));

@@ -163,3 +163,25 @@ TEST(DrawingSearch, AddBackslashAddsOneSeparator)
 
 } // namespace
 } // namespace tessaro::testing
+
+namespace tessaro::testing {
+namespace {
+
+TEST(DrawingSearch, LinkedFilesAreListedButLinkedFoldersNotEntered)
+{
+    SearchFixture f;
+    const QString root = f.tree.root;
+    ASSERT_TRUE(QFile::link(root, root + "/sub1/loop"));
+    ASSERT_TRUE(QFile::link(root + "/a.dwg", root + "/sub2/link.dwg"));
+    ASSERT_TRUE(QFile::link(root + "/missing.dwg", root + "/sub2/broken.dwg"));
+    f.shell.subFolders = true;
+    f.search.RunSearch(DrawingSearch::RunKind::Full);
+
+    QStringList names = f.fileNames();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"B.DWG", "a.dwg", "d.dwg", "e.dwg", "link.dwg"}));
+    EXPECT_FALSE(f.shell.lines.contains(f.searching("/sub1/loop")));
+}
+
+} // namespace
+} // namespace tessaro::testing
