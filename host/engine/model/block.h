@@ -15,6 +15,7 @@
 namespace cadhost::engine {
 
 struct Block {
+    friend bool operator==(const Block&, const Block&) = default;
     enum Flags : std::uint16_t {
         Anonymous = 1, HasAttributes = 2, External = 4, Overlay = 8, XrefDependent = 16,
         ResolvedXref = 32, Referenced = 64,

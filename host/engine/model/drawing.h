@@ -23,12 +23,14 @@ enum class SourceFormat { New, DxfText, DxfBinary, Dwg };
 // A part of the file the database keeps as read: a section it does not model
 // (or the CLASSES and OBJECTS sections, kept whole), in file order.
 struct KeptSection {
+    friend bool operator==(const KeptSection&, const KeptSection&) = default;
     QString name;                 // "CLASSES", "OBJECTS", "ACDSDATA" ...
     RawRecord body;               // the records between "SECTION"/name and "ENDSEC"
 };
 
 // A record of the OBJECTS section: its type and handle, and the record as read.
 struct ObjectRecord {
+    friend bool operator==(const ObjectRecord&, const ObjectRecord&) = default;
     QString type;                 // "DICTIONARY", "LAYOUT", "PLOTSETTINGS" ...
     Handle handle = 0;
     Handle owner = 0;

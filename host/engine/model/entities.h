@@ -26,6 +26,7 @@ namespace cadhost::engine {
 
 // What every entity carries.
 struct EntityProperties {
+    friend bool operator==(const EntityProperties&, const EntityProperties&) = default;
     Handle handle = 0;
     Handle owner = 0;             // the block record (or insert / polyline) that owns it
     QString layer = QStringLiteral("0");
@@ -41,16 +42,19 @@ struct EntityProperties {
 };
 
 struct Line {
+    friend bool operator==(const Line&, const Line&) = default;
     Vec3 start;
     Vec3 end;
 };
 
 struct Circle {
+    friend bool operator==(const Circle&, const Circle&) = default;
     Vec3 center;
     double radius = 0.0;
 };
 
 struct Arc {
+    friend bool operator==(const Arc&, const Arc&) = default;
     Vec3 center;
     double radius = 0.0;
     double startAngle = 0.0;      // radians, counter-clockwise from start to end
@@ -58,6 +62,7 @@ struct Arc {
 };
 
 struct Ellipse {
+    friend bool operator==(const Ellipse&, const Ellipse&) = default;
     Vec3 center;
     Vec3 majorAxis;               // end of the major axis, relative to the centre
     double ratio = 1.0;           // minor axis length / major axis length
@@ -66,12 +71,14 @@ struct Ellipse {
 };
 
 struct Point {
+    friend bool operator==(const Point&, const Point&) = default;
     Vec3 position;
     double xAxisAngle = 0.0;      // radians; orientation of the point display
 };
 
 // A vertex of a light-weight polyline or of a hatch's polyline boundary.
 struct PolyVertex {
+    friend bool operator==(const PolyVertex&, const PolyVertex&) = default;
     Vec2 position;
     double startWidth = 0.0;
     double endWidth = 0.0;
@@ -81,6 +88,7 @@ struct PolyVertex {
 };
 
 struct LwPolyline {
+    friend bool operator==(const LwPolyline&, const LwPolyline&) = default;
     std::vector<PolyVertex> vertices;
     bool closed = false;
     bool plinegen = false;        // linetype pattern runs across vertices
@@ -90,11 +98,13 @@ struct LwPolyline {
 
 // Old-style POLYLINE with its VERTEX records.
 struct Polyline {
+    friend bool operator==(const Polyline&, const Polyline&) = default;
     enum Flags : std::uint16_t {
         Closed = 1, CurveFit = 2, SplineFit = 4, Is3d = 8, PolygonMesh = 16,
         MeshClosedN = 32, PolyfaceMesh = 64, Plinegen = 128,
     };
     struct Vertex {
+        friend bool operator==(const Vertex&, const Vertex&) = default;
         enum Flags : std::uint16_t {
             ExtraCurveFit = 1, CurveFitTangent = 2, SplineVertex = 8, SplineControl = 16,
             Is3dVertex = 32, MeshVertex = 64, PolyfaceFace = 128,
@@ -120,6 +130,7 @@ struct Polyline {
 };
 
 struct Spline {
+    friend bool operator==(const Spline&, const Spline&) = default;
     enum Flags : std::uint16_t { Closed = 1, Periodic = 2, Rational = 4, Planar = 8, Linear = 16 };
     std::uint16_t flags = 0;
     std::int32_t degree = 3;
@@ -132,6 +143,7 @@ struct Spline {
 };
 
 struct Text {
+    friend bool operator==(const Text&, const Text&) = default;
     Vec3 insertion;               // first alignment point
     Vec3 alignment;               // second alignment point; used unless both justifications are 0
     double height = 0.0;
@@ -147,6 +159,7 @@ struct Text {
 
 // An attribute of a block reference, or an attribute definition of a block.
 struct Attribute {
+    friend bool operator==(const Attribute&, const Attribute&) = default;
     EntityProperties properties;
     Text text;
     QString tag;
@@ -155,10 +168,12 @@ struct Attribute {
 };
 
 struct AttributeDefinition {
+    friend bool operator==(const AttributeDefinition&, const AttributeDefinition&) = default;
     Attribute attribute;
 };
 
 struct MText {
+    friend bool operator==(const MText&, const MText&) = default;
     Vec3 insertion;
     Vec3 xDirection{1.0, 0.0, 0.0}; // direction of the text lines, world coordinates
     double height = 0.0;          // initial character height
@@ -173,6 +188,7 @@ struct MText {
 
 // A block reference, possibly a rectangular array of them, with its attributes.
 struct Insert {
+    friend bool operator==(const Insert&, const Insert&) = default;
     QString blockName;
     Vec3 insertion;
     Vec3 scale{1.0, 1.0, 1.0};
@@ -187,6 +203,7 @@ struct Insert {
 
 // A dimension; what it shows is drawn by its anonymous block.
 struct Dimension {
+    friend bool operator==(const Dimension&, const Dimension&) = default;
     QString blockName;            // "*D12" ...
     QString style = QStringLiteral("STANDARD");
     std::int16_t type = 0;        // low bits: 0 rotated/linear, 1 aligned, 2 angular, 3 diameter, 4 radius, 5 angular 3 point, 6 ordinate
@@ -201,6 +218,7 @@ struct Dimension {
 
 // One edge of a hatch boundary made of edges.
 struct HatchEdge {
+    friend bool operator==(const HatchEdge&, const HatchEdge&) = default;
     enum class Kind : std::uint8_t { Line = 1, Arc = 2, Ellipse = 3, Spline = 4 };
     Kind kind = Kind::Line;
     Vec2 start;                   // line start, arc/ellipse centre
@@ -213,6 +231,7 @@ struct HatchEdge {
 };
 
 struct HatchPath {
+    friend bool operator==(const HatchPath&, const HatchPath&) = default;
     enum Flags : std::uint32_t {
         External = 1, Polyline = 2, Derived = 4, Textbox = 8, Outermost = 16,
     };
@@ -223,6 +242,7 @@ struct HatchPath {
 };
 
 struct HatchPatternLine {
+    friend bool operator==(const HatchPatternLine&, const HatchPatternLine&) = default;
     double angle = 0.0;           // radians
     Vec2 base;
     Vec2 offset;
@@ -230,6 +250,7 @@ struct HatchPatternLine {
 };
 
 struct Hatch {
+    friend bool operator==(const Hatch&, const Hatch&) = default;
     QString patternName = QStringLiteral("SOLID");
     bool solid = true;
     bool associative = false;
@@ -246,19 +267,23 @@ struct Hatch {
 // SOLID and TRACE: a filled triangle or quadrilateral. A triangle repeats the
 // third corner. Corners are in the order 1, 2, 4, 3 around the outline.
 struct Solid {
+    friend bool operator==(const Solid&, const Solid&) = default;
     std::array<Vec3, 4> corners{};
 };
 
 struct Trace {
+    friend bool operator==(const Trace&, const Trace&) = default;
     std::array<Vec3, 4> corners{};
 };
 
 struct Face3d {
+    friend bool operator==(const Face3d&, const Face3d&) = default;
     std::array<Vec3, 4> corners{};
     std::int16_t invisibleEdges = 0; // bit n set: edge n (from corner n) hidden
 };
 
 struct Leader {
+    friend bool operator==(const Leader&, const Leader&) = default;
     std::vector<Vec3> vertices;
     QString style = QStringLiteral("STANDARD");
     bool arrowhead = true;
@@ -269,6 +294,7 @@ struct Leader {
 // A paper-space window onto model space. The viewport with status 1 that a
 // layout owns first (id 1) stands for the sheet itself and shows nothing.
 struct Viewport {
+    friend bool operator==(const Viewport&, const Viewport&) = default;
     Vec3 center;                  // paper-space centre of the window
     double width = 0.0;           // paper-space size of the window
     double height = 0.0;
@@ -287,11 +313,13 @@ struct Viewport {
 };
 
 struct Ray {
+    friend bool operator==(const Ray&, const Ray&) = default;
     Vec3 base;
     Vec3 direction;               // unit vector
 };
 
 struct XLine {
+    friend bool operator==(const XLine&, const XLine&) = default;
     Vec3 base;
     Vec3 direction;
 };
@@ -299,6 +327,7 @@ struct XLine {
 // An entity of a kind the database does not model (its type name says which);
 // only its raw record says what it is.
 struct UnknownEntity {
+    friend bool operator==(const UnknownEntity&, const UnknownEntity&) = default;
     QString typeName;             // as in the file: "MLINE", "IMAGE" ...
 };
 
@@ -307,6 +336,7 @@ using Geometry = std::variant<Line, Circle, Arc, Ellipse, Point, LwPolyline, Pol
                               Leader, Viewport, Ray, XLine, UnknownEntity>;
 
 struct Entity {
+    friend bool operator==(const Entity&, const Entity&) = default;
     EntityProperties properties;
     Geometry geometry;
     // The record as read (for an insert or polyline: the whole run up to and

@@ -13,6 +13,7 @@
 namespace cadhost::engine {
 
 struct Header {
+    friend bool operator==(const Header&, const Header&) = default;
     QString version = QStringLiteral("AC1015"); // $ACADVER: "AC1009" (R12) ... "AC1032" (2018)
     QString codepage = QStringLiteral("ANSI_1252"); // $DWGCODEPAGE of releases before 2007
     Vec3 insBase;                 // $INSBASE

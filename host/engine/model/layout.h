@@ -13,6 +13,7 @@ namespace cadhost::engine {
 
 // The page setup of a layout. Lengths of the paper are in millimetres.
 struct PlotSettings {
+    friend bool operator==(const PlotSettings&, const PlotSettings&) = default;
     enum Flags : std::uint16_t {
         ViewportBorders = 1, ShowPlotStyles = 2, Centered = 4, PlotHidden = 8, UseStandardScale = 16,
         PlotPlotStyles = 32, ScaleLineweights = 64, PrintLineweights = 128, DrawViewportsFirst = 512,
@@ -50,6 +51,7 @@ struct PlotSettings {
 };
 
 struct Layout {
+    friend bool operator==(const Layout&, const Layout&) = default;
     QString name;                 // "Model", "Layout1" ...
     Handle handle = 0;            // the LAYOUT object
     std::int16_t tabOrder = 0;    // 0 is model space

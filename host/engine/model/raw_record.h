@@ -20,6 +20,8 @@ namespace cadhost::engine {
 struct RawRecord {
     std::string_view text;
     bool empty() const { return text.empty(); }
+    // Records are equal when their text is, wherever it lives.
+    friend bool operator==(const RawRecord&, const RawRecord&) = default;
 };
 
 } // namespace cadhost::engine

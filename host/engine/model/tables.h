@@ -14,6 +14,7 @@
 namespace cadhost::engine {
 
 struct Layer {
+    friend bool operator==(const Layer&, const Layer&) = default;
     QString name;
     Handle handle = 0;
     Color color{7, {}};           // never by layer or by block
@@ -30,6 +31,7 @@ struct Layer {
 
 // One element of a linetype's pattern.
 struct LinetypeElement {
+    friend bool operator==(const LinetypeElement&, const LinetypeElement&) = default;
     // Drawing units: positive is a dash, negative a gap, 0 a dot.
     double length = 0.0;
     // Embedded text or shape: 0 none, otherwise the flags as stored
@@ -45,6 +47,7 @@ struct LinetypeElement {
 };
 
 struct Linetype {
+    friend bool operator==(const Linetype&, const Linetype&) = default;
     QString name;
     Handle handle = 0;
     QString description;
@@ -55,6 +58,7 @@ struct Linetype {
 };
 
 struct TextStyle {
+    friend bool operator==(const TextStyle&, const TextStyle&) = default;
     QString name;                 // empty for the entries that only load shape files
     Handle handle = 0;
     QString fontFile;             // "txt", "arial.ttf" ...
@@ -70,6 +74,7 @@ struct TextStyle {
 // An entry of a table the database does not model (VPORT, VIEW, UCS, APPID,
 // DIMSTYLE): its name and handle, and the record as read.
 struct SymbolRecord {
+    friend bool operator==(const SymbolRecord&, const SymbolRecord&) = default;
     QString name;
     Handle handle = 0;
     RawRecord raw;
@@ -79,6 +84,7 @@ struct SymbolRecord {
 // BLOCK_RECORD the entries live in Drawing::layers, linetypes, textStyles and
 // blocks; `records` then stays empty.
 struct SymbolTable {
+    friend bool operator==(const SymbolTable&, const SymbolTable&) = default;
     QString name;                 // "VPORT", "LTYPE", "LAYER" ...
     Handle handle = 0;
     RawRecord head;               // the TABLE record with its own groups
