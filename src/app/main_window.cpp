@@ -47,9 +47,7 @@ QAction* action(QMenu* menu, const QString& text, const char* name)
 
 QMenu* menu(QWidget* parent, const QString& title, const char* name)
 {
-    auto* m = named(new QMenu(title, parent), name);
-    m->setTitle(title);
-    return m;
+    return named(new QMenu(title, parent), name);
 }
 
 // Inset of the progress bar inside its status bar panel, in pixels.
@@ -61,6 +59,11 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent), openWindows_(new OpenWindow
 {
     named(this, "Form1");
     setWindowTitle(kMainWindowCaption);
+    // The design-time places were made for an 8 point font; larger desktop
+    // fonts would clip the captions.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
     buildControls();
     buildStatusBar();
     buildMenus();
