@@ -92,7 +92,10 @@ FakeCadHost::FakeCadHost(std::shared_ptr<CallLog> l) : log(std::move(l))
         const QString path = args.value(0).toString();
         if (refusedPaths.contains(path) || !QFileInfo(path).isFile())
             return Result::fromError(-2145386390, QStringLiteral("Cannot open the drawing"));
-        return Result::fromValue(objectValue(openDocument(path)->doc));
+        auto opened = openDocument(path);
+        if (onOpen)
+            onOpen(*opened);
+        return Result::fromValue(objectValue(opened->doc));
     });
     documents->method(QStringLiteral("Add"), [this](const QVariantList&) {
         return Result::fromValue(objectValue(openDocument(QStringLiteral("Drawing1.dwg"))->doc));

@@ -82,6 +82,8 @@ public:
     QString saveError;
     // Decides whether a reference re-pointed at a path loads on Reload.
     std::function<bool(const QString&)> fileExists;
+    // Runs after the host's Open made a document.
+    std::function<void(FakeDocument&)> onOpen;
     // Runs whenever a plot starts, with the document's name.
     std::function<void(const QString&)> onPlot;
     // Files plotted to, in order.
