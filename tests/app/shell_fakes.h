@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for the main window and its surroundings that write what the
-// start-up and shutdown sequences do into the shared call log.
+// connection and the start-up and shutdown sequences do into the shared call
+// log.
 
 #include "app/message_boxes.h"
 #include "app/shell_window.h"
@@ -46,7 +47,7 @@ struct FakeShell : ShellWindow, StatusReporter, MessageBoxes, WindowControl, Use
     QString stopCaption() const override { return caption; }
 
     void information(const QString& title, const QString&) override { log->add("info " + title); }
-    void critical(const QString& title, const QString&) override { log->add("critical " + title); }
+    void critical(const QString& title, const QString& text) override { log->add("critical " + title + ": " + text); }
     void plain(const QString& title, const QString&) override { log->add("plain " + title); }
     bool askYesNo(const QString&, const QString&) override { return true; }
 

@@ -1,3 +1,4 @@
+#include "app/shell_fakes.h"
 #include "cad/cad_connection.h"
 #include "support/scripted_automation.h"
 
@@ -5,28 +6,6 @@
 
 namespace tessaro::testing {
 namespace {
-
-struct RecordingShell : StatusReporter, MessageBoxes, WindowControl, UserInput {
-    std::shared_ptr<CallLog> log;
-    explicit RecordingShell(std::shared_ptr<CallLog> l) : log(std::move(l)) {}
-    void addStatusLine(const QString& t) override { log->add("log " + t); }
-    void appendStatusLine(const QString& t) override { log->add("append " + t); }
-    void setStatusText(const QString&) override {}
-    QString statusText() const override { return {}; }
-    void setProgress(double) override {}
-    void setStopCaption(const QString&) override {}
-    QString stopCaption() const override { return {}; }
-    void information(const QString& title, const QString&) override { log->add("info " + title); }
-    void critical(const QString& title, const QString& text) override { log->add("critical " + title + ": " + text); }
-    void plain(const QString& title, const QString&) override { log->add("plain " + title); }
-    bool askYesNo(const QString&, const QString&) override { return true; }
-    void hideMainWindow() override { log->add("hide"); }
-    void showMainWindow() override { log->add("show"); }
-    void unloadAndEnd() override { log->add("end"); }
-    void setBusyPointer(bool) override {}
-    bool inputPending() override { return false; }
-    void processEvents() override { log->add("events"); }
-};
 
 struct Host {
     std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
@@ -72,7 +51,7 @@ QStringList shellAndConnector(const CallLog& log)
 
 struct Connection {
     Host host;
-    RecordingShell shell{host.log};
+    FakeShell shell{host.log};
     ScriptedConnector connector{host.log};
     cad::CadConnection connection{connector, shell, shell, shell, shell};
     Connection(int sdi = 0, int count = 1) : host(sdi, count) {}
@@ -94,7 +73,7 @@ const QString kCannotStartText = "Could not start autocad application. \r\n"
 TEST(CadConnection, AttachesToVersionIndependentHostAndPreparesIt)
 {
     Host host(1, 0);
-    RecordingShell shell(host.log);
+    FakeShell shell(host.log);
     ScriptedConnector connector(host.log);
     connector.onAttach("AutoCAD.Application", [&] { return Result::fromValue(objectValue(host.app)); });
     cad::CadConnection connection(connector, shell, shell, shell, shell);
