@@ -26,7 +26,7 @@ struct JobContext {
     PreviewTarget& preview;
     WindowControl& window;
     const cad::PlotOptions& options;
-    DrawingRows& rows;
+    const DrawingRows& rows;
     // Full path of the drawing the running job works on; the single-drawing
     // plot names its output file after it.
     QString& CurrentDrawingPath;
