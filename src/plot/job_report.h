@@ -1,5 +1,6 @@
 #pragma once
 #include "app/status_reporter.h"
+#include "app/user_input.h"
 
 #include <QStringList>
 
@@ -21,6 +22,22 @@ inline void logNumberedList(StatusReporter& status, const QString& heading, cons
 inline int batchPercent(qint64 number, qint64 total)
 {
     return total > 0 ? static_cast<int>(number * 100 / total) : 0;
+}
+
+// Ends a batch job: after a stop the cancel line comes first and "Ready"
+// before the caption goes back; otherwise "Ready" is the very last step.
+inline void finishBatchJob(StatusReporter& status, StopFlag& stop, const QString& cancelledLine)
+{
+    if (stop.requested) {
+        status.addStatusLine(cancelledLine);
+        status.addStatusLine(QStringLiteral("Ready"));
+        status.setStopCaption(kStopSearchCaption);
+        stop.requested = false;
+    } else {
+        status.setStopCaption(kStopSearchCaption);
+        stop.requested = false;
+        status.addStatusLine(QStringLiteral("Ready"));
+    }
 }
 
 } // namespace tessaro::plot

@@ -14,6 +14,14 @@ QVariant int32(qint32 value)
     return QVariant::fromValue<qint32>(value);
 }
 
+// Plot the drawing's extents scaled to fit the paper.
+void fitExtentsToPaper(const ObjectRef& layout)
+{
+    automation::put(layout, QStringLiteral("PlotType"), int32(1));
+    automation::put(layout, QStringLiteral("StandardScale"), int32(0));
+    automation::put(layout, QStringLiteral("UseStandardScale"), true);
+}
+
 } // namespace
 
 Plotter::Plotter(JobContext& context, xref::XrefRepair& repair) : context_(context), repair_(repair) {}
@@ -61,9 +69,7 @@ void Plotter::PlotActiveLayout()
     choosePaper(layout);
     automation::put(layout, QStringLiteral("PlotWithPlotStyles"), true);
     chooseStyleSheet(layout, QStringLiteral("ctb"));
-    automation::put(layout, QStringLiteral("PlotType"), int32(1));
-    automation::put(layout, QStringLiteral("StandardScale"), int32(0));
-    automation::put(layout, QStringLiteral("UseStandardScale"), true);
+    fitExtentsToPaper(layout);
     ObjectRef plot = automation::get(doc, QStringLiteral("Plot")).object();
     if (options.Copies > 1)
         automation::put(plot, QStringLiteral("NumberOfCopies"), QVariant::fromValue<qint16>(options.Copies));
@@ -141,9 +147,7 @@ void Plotter::SetLayoutsToPlot()
         choosePaper(layout);
         automation::put(layout, QStringLiteral("PlotWithPlotStyles"), true);
         chooseStyleSheet(layout, QStringLiteral(".ctb"));
-        automation::put(layout, QStringLiteral("PlotType"), int32(1));
-        automation::put(layout, QStringLiteral("StandardScale"), int32(0));
-        automation::put(layout, QStringLiteral("UseStandardScale"), true);
+        fitExtentsToPaper(layout);
         automation::put(layout, QStringLiteral("PlotRotation"), int32(options.Landscape ? 1 : 0));
         automation::put(layout, QStringLiteral("CenterPlot"), true);
         automation::call(layout, QStringLiteral("RefreshPlotDeviceInfo"));

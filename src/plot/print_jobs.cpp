@@ -208,16 +208,7 @@ void PrintJobs::run(Command command)
         c.preview.setHint(savedPreviewHint);
     }
 
-    if (c.stop.requested) {
-        status.addStatusLine(QStringLiteral("Printing was Cancelled by User ..."));
-        status.addStatusLine(QStringLiteral("Ready"));
-        status.setStopCaption(kStopSearchCaption);
-        c.stop.requested = false;
-    } else {
-        status.setStopCaption(kStopSearchCaption);
-        c.stop.requested = false;
-        status.addStatusLine(QStringLiteral("Ready"));
-    }
+    finishBatchJob(status, c.stop, QStringLiteral("Printing was Cancelled by User ..."));
 }
 
 } // namespace tessaro::plot

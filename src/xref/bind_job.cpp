@@ -118,16 +118,7 @@ void BindJob::mnuBindAll_Click()
     c.preview.setDrawingFileName(savedPreviewFile);
     c.preview.setHint(savedPreviewHint);
 
-    if (c.stop.requested) {
-        status.addStatusLine(QStringLiteral("binding was Cancelled by User ..."));
-        status.addStatusLine(QStringLiteral("Ready"));
-        status.setStopCaption(kStopSearchCaption);
-        c.stop.requested = false;
-    } else {
-        status.setStopCaption(kStopSearchCaption);
-        c.stop.requested = false;
-        status.addStatusLine(QStringLiteral("Ready"));
-    }
+    plot::finishBatchJob(status, c.stop, QStringLiteral("binding was Cancelled by User ..."));
 }
 
 bool BindJob::BindExternalReferences()
