@@ -53,6 +53,8 @@ public:
 
     StopFlag& StopRequested() { return stopRequested_; }
     cad::PlotOptions& plotOptions() { return plotOptions_; }
+    // Full path of the drawing the running job works on.
+    QString& CurrentDrawingPath() { return currentDrawingPath_; }
     const QString& helpFile() const { return helpFile_; }
     // Left, top, width and height in twips as recorded at the end of loading.
     QRectF recordedGeometry() const { return recordedGeometry_; }
@@ -144,6 +146,7 @@ private:
     bool unloaded_ = false;
     StopFlag stopRequested_;
     cad::PlotOptions plotOptions_;
+    QString currentDrawingPath_;
     QString helpFile_;
     QRectF recordedGeometry_;
     QWidget* progressBarHome_ = nullptr;

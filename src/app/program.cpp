@@ -1,7 +1,11 @@
 #include "app/program.h"
 
+#include "thumbnail/drawing_thumbnail.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace tessaro {
 
@@ -15,6 +19,26 @@ Program::Program(automation::Connector& connector, const QString& settingsFile)
       shutdown_(window_, *settings_, connection_, input_, window_.plotOptions())
 {
     window_.setShutdown(&shutdown_);
+
+    plotOptionControls_ = std::make_unique<cad::PlotOptionControls>(
+        cad::PlotOptionWidgets{window_.cmbPrinter(), window_.CmbPaper(), window_.CmbCTB(), window_.ChkProtrait(),
+                               window_.ChkLandScape(), window_.Text2()},
+        window_.plotOptions(), connection_);
+    auto* preview = new thumbnail::DrawingThumbnail;
+    window_.setPreviewWidget(preview);
+    discovery_ = std::make_unique<discovery::DrawingDiscovery>(
+        discovery::DiscoveryWidgets{window_.PicBrowse(), window_.Dir1(), window_.Text1(), window_.ChkSubDirs(),
+                                    window_.Command2(), window_.ListView1(), window_.mnuPrint()},
+        discovery::DiscoveryServices{window_, control_, input_, window_.StopRequested(), *preview},
+        discovery::WidgetSearchWindow::Hooks{
+            [this] { plotOptionControls_->fillListsIfEmpty(connection_); },
+            [this](const QString& folder) { window_.WidenFolderList(folder); },
+            [this](const QString& folder) { window_.WidenStatusLog(folder); },
+        });
+    connect(this, &Program::folderTreeStartRequested, discovery_.get(),
+            &discovery::DrawingDiscovery::startFolderTree);
+    connect(&window_, &Form1::folderTreeCloseRequested, discovery_.get(),
+            &discovery::DrawingDiscovery::closeFolderTree);
 }
 
 Program::~Program()

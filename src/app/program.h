@@ -10,6 +10,8 @@
 #include "app/shutdown_sequence.h"
 #include "app/startup_sequence.h"
 #include "cad/cad_connection.h"
+#include "cad/plot_option_controls.h"
+#include "discovery/drawing_discovery.h"
 
 #include <QString>
 
@@ -37,6 +39,8 @@ public:
     UserInput& userInput() { return input_; }
     MessageBoxes& messages() { return messages_; }
     WindowControl& windowControl() { return control_; }
+    cad::PlotOptionControls& plotOptionControls() { return *plotOptionControls_; }
+    discovery::DrawingDiscovery& drawingDiscovery() { return *discovery_; }
 
 signals:
     // Start the folder tree pane inside the window's PicBrowse with this
@@ -52,6 +56,8 @@ private:
     cad::CadConnection connection_;
     StartupSequence startup_;
     ShutdownSequence shutdown_;
+    std::unique_ptr<cad::PlotOptionControls> plotOptionControls_;
+    std::unique_ptr<discovery::DrawingDiscovery> discovery_;
 };
 
 } // namespace tessaro
