@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace cadhost::server {
 
@@ -124,6 +125,28 @@ private:
 
     QHash<QString, Member> members_;
     QStringList order_;
+};
+
+// Functions that add members to every new object of type T. Other concerns
+// register them from their own source files (through a namespace-scope
+// object); the type's factory applies them to each object it creates.
+template <typename T>
+class MemberExtensions {
+public:
+    using Extension = std::function<void(T&)>;
+    static void add(Extension extension) { registered().push_back(std::move(extension)); }
+    static void applyTo(T& object)
+    {
+        for (const Extension& extend : registered())
+            extend(object);
+    }
+
+private:
+    static std::vector<Extension>& registered()
+    {
+        static std::vector<Extension> extensions;
+        return extensions;
+    }
 };
 
 } // namespace cadhost::server

@@ -9,19 +9,9 @@
 
 namespace cadhost::server {
 
-namespace {
-
-std::vector<Document::Extension>& extensions()
-{
-    static std::vector<Document::Extension> registered;
-    return registered;
-}
-
-} // namespace
-
 void Document::addExtension(Extension extension)
 {
-    extensions().push_back(std::move(extension));
+    MemberExtensions<Document>::add(std::move(extension));
 }
 
 std::shared_ptr<Document> Document::create(std::shared_ptr<engine::Drawing> drawing, const QString& name,
@@ -30,8 +20,7 @@ std::shared_ptr<Document> Document::create(std::shared_ptr<engine::Drawing> draw
 {
     std::shared_ptr<Document> document(
         new Document(std::move(drawing), name, fullPath, readOnly, std::move(variables), std::move(owner)));
-    for (const Extension& extend : extensions())
-        extend(*document);
+    MemberExtensions<Document>::applyTo(*document);
     return document;
 }
 

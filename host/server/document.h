@@ -31,7 +31,7 @@ class Documents;
 
 class Document : public AutomationObject {
 public:
-    using Extension = std::function<void(Document&)>;
+    using Extension = MemberExtensions<Document>::Extension;
 
     // A document for a drawing; fullPath is empty for a new drawing, which is
     // then known by its name alone.

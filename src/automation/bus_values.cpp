@@ -61,13 +61,15 @@ std::optional<QVariant> fromArgument(const QDBusArgument& arg)
     }
 }
 
-} // namespace
-
-std::optional<QVariant> toWire(const QVariant& value)
+// A single value in the form both sides use: the contract's own types as
+// they are, other whole numbers widened, float as double.
+std::optional<QVariant> normalScalar(const QVariant& value)
 {
-    if (!value.isValid())
-        return QVariant(QVariantList());
-    switch (value.typeId()) {
+    const int type = value.typeId();
+    if (type == qMetaTypeId<QDBusObjectPath>() || type == qMetaTypeId<QList<QDBusObjectPath>>()
+        || type == qMetaTypeId<QList<double>>())
+        return value;
+    switch (type) {
     case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -93,24 +95,35 @@ std::optional<QVariant> toWire(const QVariant& value)
     }
     case QMetaType::Float:
         return QVariant(value.toDouble());
-    case QMetaType::QVariantList: {
-        QVariantList out;
-        for (const QVariant& item : value.toList()) {
-            std::optional<QVariant> wire = toWire(item);
-            if (!wire)
-                return std::nullopt;
-            // QtDBus wraps each element of a QVariantList in a variant itself.
-            out.push_back(std::move(*wire));
-        }
-        return QVariant(out);
-    }
     default:
-        break;
+        return std::nullopt;
     }
-    if (value.typeId() == qMetaTypeId<QDBusObjectPath>() || value.typeId() == qMetaTypeId<QList<QDBusObjectPath>>()
-        || value.typeId() == qMetaTypeId<QList<double>>())
-        return value;
-    return std::nullopt;
+}
+
+// Converts every element of a list; nullopt when one cannot be converted.
+template <typename Convert>
+std::optional<QVariant> convertList(const QVariantList& items, Convert convert)
+{
+    QVariantList out;
+    for (const QVariant& item : items) {
+        std::optional<QVariant> converted = convert(item);
+        if (!converted)
+            return std::nullopt;
+        out.push_back(std::move(*converted));
+    }
+    return QVariant(out);
+}
+
+} // namespace
+
+std::optional<QVariant> toWire(const QVariant& value)
+{
+    if (!value.isValid())
+        return QVariant(QVariantList());
+    // QtDBus wraps each element of a QVariantList in a variant itself.
+    if (value.typeId() == QMetaType::QVariantList)
+        return convertList(value.toList(), toWire);
+    return normalScalar(value);
 }
 
 std::optional<QVariant> fromWire(const QVariant& wire)
@@ -120,42 +133,9 @@ std::optional<QVariant> fromWire(const QVariant& wire)
         return fromWire(wire.value<QDBusVariant>().variant());
     if (type == qMetaTypeId<QDBusArgument>())
         return fromArgument(wire.value<QDBusArgument>());
-    if (type == qMetaTypeId<QDBusObjectPath>() || type == qMetaTypeId<QList<QDBusObjectPath>>()
-        || type == qMetaTypeId<QList<double>>())
-        return wire;
-    switch (type) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-    case QMetaType::QString:
-    case QMetaType::QStringList:
-        return wire;
-    case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return QVariant(wire.toInt());
-    case QMetaType::UInt:
-        return QVariant(wire.toLongLong());
-    case QMetaType::ULongLong: {
-        const qulonglong n = wire.toULongLong();
-        if (n > qulonglong(std::numeric_limits<qlonglong>::max()))
-            return std::nullopt;
-        return QVariant(qlonglong(n));
-    }
-    case QMetaType::QVariantList: {
-        QVariantList out;
-        for (const QVariant& item : wire.toList()) {
-            std::optional<QVariant> plain = fromWire(item);
-            if (!plain)
-                return std::nullopt;
-            out.push_back(std::move(*plain));
-        }
-        return QVariant(out);
-    }
-    default:
-        return std::nullopt;
-    }
+    if (type == QMetaType::QVariantList)
+        return convertList(wire.toList(), fromWire);
+    return normalScalar(wire);
 }
 
 std::optional<QVariant> valueFromWire(const QVariant& wire)
