@@ -260,10 +260,9 @@ std::string BitReader::readText8()
     std::string out;
     out.reserve(length);
     for (int i = 0; i < length; ++i) {
-        std::uint8_t c = readRC();
-        if (c == 0)
-            continue;
-        appendUtf8(out, c);
+        char c = static_cast<char>(readRC());
+        if (c != 0)
+            out += c;
     }
     return out;
 }

@@ -70,6 +70,8 @@ public:
     std::int64_t readSignedMC();
     std::uint32_t readMS();
     HandleRef readHandle();
+    // Texts: before 2007 the bytes as stored, in the drawing's code page;
+    // from 2007 on UTF-8 made from the stored UTF-16.
     std::string readText();
     std::string readText8();
     std::string readText16();

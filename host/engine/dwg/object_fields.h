@@ -57,25 +57,31 @@ struct FieldSpec {
     constexpr FieldSpec with(std::string_view r) const { FieldSpec s = *this; s.ref = r; return s; }
 };
 
-constexpr FieldSpec field(std::string_view name, FieldType type) { return FieldSpec{name, type}; }
+constexpr FieldSpec field(std::string_view name, FieldType type)
+{
+    FieldSpec s;
+    s.name = name;
+    s.type = type;
+    return s;
+}
 constexpr FieldSpec defaulted(std::string_view name, FieldType type, std::string_view def)
 {
-    return FieldSpec{name, type}.with(def);
+    return field(name, type).with(def);
 }
 constexpr FieldSpec handles(std::string_view name, std::string_view count)
 {
-    return FieldSpec{name, FieldType::HList}.with(count);
+    return field(name, FieldType::HList).with(count);
 }
 constexpr FieldSpec repeat(std::string_view name, std::string_view count, std::span<const FieldSpec> group)
 {
-    FieldSpec s{name, FieldType::Repeat};
+    FieldSpec s = field(name, FieldType::Repeat);
     s.ref = count;
     s.group = group;
     return s;
 }
 constexpr FieldSpec custom(std::string_view name, CustomRead read)
 {
-    FieldSpec s{name, FieldType::Custom};
+    FieldSpec s = field(name, FieldType::Custom);
     s.custom = read;
     return s;
 }

@@ -659,6 +659,15 @@ constexpr FieldSpec kBlockHeader[] = {
 constexpr FieldSpec kNamedEntry[] = {TABLE_ENTRY};
 #undef TABLE_ENTRY
 
+// The block table's control object names model space and the active paper
+// space after its entries.
+constexpr FieldSpec kBlockControl[] = {
+    field("numEntries", T::BL),
+    handles("entries", "numEntries"),
+    field("modelSpace", T::H),
+    field("paperSpace", T::H),
+};
+
 constexpr FieldSpec kDictionaryName[] = {field("name", T::TV)};
 constexpr FieldSpec kDictionary[] = {
     field("numItems", T::BL),
@@ -770,6 +779,7 @@ constexpr ObjectSpec kSpecs[] = {
     {"UCS", kNamedEntry, false},
     {"APPID", kNamedEntry, false},
     {"DIMSTYLE", kNamedEntry, false},
+    {"BLOCK_CONTROL", kBlockControl},
     {"DICTIONARY", kDictionary},
     {"LAYOUT", kLayout},
 };

@@ -1,0 +1,296 @@
+// Every DWG of the drawing corpus in a release the reader knows is read. Its
+// reading is checked against the DXF export of the same drawing where one
+// stands beside it (layers, blocks, layouts, external references, entities of
+// each kind per block) and against the CAD application's property dump
+// (.txt) where there is one. A table of agreement per release is printed.
+
+#include "dwg/dwg_reader.h"
+#include "dxf/dxf_reader.h"
+#include "support/corpus.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace cadhost::engine {
+namespace {
+
+using tessaro::testing::corpusFiles;
+
+std::shared_ptr<const std::string> fileBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return nullptr;
+    QByteArray all = f.readAll();
+    return std::make_shared<const std::string>(all.constData(), std::size_t(all.size()));
+}
+
+QString releaseOf(const std::string& bytes)
+{
+    static const std::map<std::string, QString> kNames = {
+        {"AC1012", "R13"},  {"AC1014", "R14"},  {"AC1015", "2000"}, {"AC1018", "2004"},
+        {"AC1021", "2007"}, {"AC1024", "2010"}, {"AC1027", "2013"}, {"AC1032", "2018"},
+    };
+    auto it = kNames.find(bytes.substr(0, 6));
+    return it == kNames.end() ? QString() : it->second;
+}
+
+// Anonymous blocks ("*D12", "*Paper_Space4") are numbered by whoever writes
+// the file; only their prefix is compared.
+QString blockKey(const QString& name)
+{
+    static const QRegularExpression anonymous(QStringLiteral("^(\\*[A-Z_]+)[0-9]+$"));
+    QString upper = name.toUpper();
+    auto m = anonymous.match(upper);
+    return m.hasMatch() ? m.captured(1) + "#" : upper;
+}
+
+// What both readings of a drawing must share.
+QStringList summary(const Drawing& d)
+{
+    QStringList out;
+    for (const Layer& l : d.layers)
+        out << "layer " + l.name.toUpper();
+    for (const Block& b : d.blocks) {
+        const QString key = blockKey(b.name);
+        out << "block " + key;
+        if (b.isXref())
+            out << "xref " + key + " " + b.xrefPath;
+        std::map<QString, int> kinds;
+        for (const Entity& e : b.entities)
+            ++kinds[entityTypeName(e)];
+        for (const auto& [kind, n] : kinds)
+            out << QStringLiteral("entities %1 %2 %3").arg(key, kind).arg(n);
+    }
+    for (const Layout& l : d.layouts)
+        out << "layout " + l.name + " " + blockKey(l.blockName);
+    out.sort();
+    return out;
+}
+
+// Both lists are sorted; entries may repeat (several "*D" blocks).
+QString firstDifference(QStringList a, QStringList b)
+{
+    for (const QString& s : QStringList(a)) {
+        if (b.removeOne(s))
+            a.removeOne(s);
+    }
+    if (!a.isEmpty())
+        return "only in DWG: " + a.first();
+    if (!b.isEmpty())
+        return "only in DXF: " + b.first();
+    return {};
+}
+
+// The property dump: name = value lines of one object.
+struct Dump {
+    QString objectName;
+    Handle handle = 0;
+    std::map<QString, QString> values;
+
+    std::vector<double> numbers(const QString& name) const
+    {
+        std::vector<double> out;
+        auto it = values.find(name);
+        if (it == values.end())
+            return out;
+        static const QRegularExpression number(QStringLiteral("-?[0-9]*\\.?[0-9]+(e[-+]?[0-9]+)?"));
+        auto m = number.globalMatch(it->second);
+        while (m.hasNext())
+            out.push_back(m.next().captured().toDouble());
+        return out;
+    }
+};
+
+Dump readDump(const QString& path)
+{
+    Dump d;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return d;
+    static const QRegularExpression line(QStringLiteral("^;\\s+(\\w+)( \\(RO\\))? = (.*)$"));
+    for (const QString& text : QString::fromLatin1(f.readAll()).split('\n')) {
+        auto m = line.match(text.trimmed());
+        if (!m.hasMatch())
+            continue;
+        QString value = m.captured(3).trimmed();
+        if (value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        d.values[m.captured(1)] = value;
+    }
+    d.objectName = d.values["ObjectName"];
+    d.handle = parseHandle(d.values["Handle"].toStdString());
+    return d;
+}
+
+// Six significant digits, as the dump prints them.
+bool same(double read, double printed)
+{
+    return std::fabs(read - printed) <= 6e-6 * std::max(std::fabs(read), std::fabs(printed)) + 1e-9;
+}
+
+const Entity* findEntity(const Drawing& d, Handle handle)
+{
+    for (const Block& b : d.blocks)
+        for (const Entity& e : b.entities)
+            if (e.properties.handle == handle)
+                return &e;
+    return nullptr;
+}
+
+// Compares the values the dump lists (as many as it prints) with read ones.
+QString compareValues(const QString& what, const std::vector<double>& read, const std::vector<double>& printed)
+{
+    if (printed.empty())
+        return {};
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        if (i >= read.size())
+            return QStringLiteral("%1: %2 values read, the dump has more").arg(what).arg(read.size());
+        if (!same(read[i], printed[i]))
+            return QStringLiteral("%1[%2]: read %3, dump %4").arg(what).arg(i).arg(read[i], 0, 'g', 9).arg(printed[i]);
+    }
+    return {};
+}
+
+std::vector<double> xyz(const Vec3& v) { return {v.x, v.y, v.z}; }
+
+QString compareWithDump(const Drawing& d, const Dump& dump)
+{
+    const Entity* e = findEntity(d, dump.handle);
+    if (!e)
+        return QStringLiteral("no entity with handle %1").arg(handleText(dump.handle));
+    if (e->properties.layer != dump.values.at("Layer"))
+        return QStringLiteral("layer %1, dump %2").arg(e->properties.layer, dump.values.at("Layer"));
+    if (entityObjectName(*e) != dump.objectName && !std::holds_alternative<UnknownEntity>(e->geometry))
+        return QStringLiteral("kind %1, dump %2").arg(entityObjectName(*e), dump.objectName);
+    QString diff;
+    auto check = [&](const QString& name, const std::vector<double>& read) {
+        if (diff.isEmpty())
+            diff = compareValues(name, read, dump.numbers(name));
+    };
+    if (const auto* c = e->as<Circle>()) {
+        check("Center", xyz(c->center));
+        check("Radius", {c->radius});
+    } else if (const auto* a = e->as<Arc>()) {
+        check("Center", xyz(a->center));
+        check("Radius", {a->radius});
+        check("StartAngle", {a->startAngle});
+        check("EndAngle", {a->endAngle});
+    } else if (const auto* l = e->as<Line>()) {
+        check("StartPoint", xyz(l->start));
+        check("EndPoint", xyz(l->end));
+    } else if (const auto* p = e->as<Point>()) {
+        check("Coordinates", xyz(p->position));
+    } else if (const auto* el = e->as<Ellipse>()) {
+        check("Center", xyz(el->center));
+        check("MajorAxis", xyz(el->majorAxis));
+        check("RadiusRatio", {el->ratio});
+    } else if (const auto* r = e->as<Ray>()) {
+        check("BasePoint", xyz(r->base));
+        check("DirectionVector", xyz(r->direction));
+    } else if (const auto* x = e->as<XLine>()) {
+        check("BasePoint", xyz(x->base));
+        check("DirectionVector", xyz(x->direction));
+    } else if (const auto* pl = e->as<LwPolyline>()) {
+        std::vector<double> coords;
+        for (const PolyVertex& v : pl->vertices)
+            coords.insert(coords.end(), {v.position.x, v.position.y});
+        check("Coordinates", coords);
+    } else if (const auto* p3 = e->as<Polyline>()) {
+        std::vector<double> coords;
+        for (const Polyline::Vertex& v : p3->vertices)
+            coords.insert(coords.end(), {v.position.x, v.position.y, v.position.z});
+        check("Coordinates", coords);
+    } else if (const auto* s = e->as<Spline>()) {
+        std::vector<double> control, fit;
+        for (const Vec3& v : s->controlPoints)
+            control.insert(control.end(), {v.x, v.y, v.z});
+        for (const Vec3& v : s->fitPoints)
+            fit.insert(fit.end(), {v.x, v.y, v.z});
+        // Splines drawn through fit points keep no control points.
+        if (!control.empty())
+            check("ControlPoints", control);
+        check("FitPoints", fit);
+    } else if (const auto* m = e->as<MText>()) {
+        check("InsertionPoint", xyz(m->insertion));
+        check("Height", {m->height});
+    } else if (const auto* t = e->as<Text>()) {
+        check("InsertionPoint", xyz(t->insertion));
+        check("Height", {t->height});
+    }
+    return diff;
+}
+
+struct Tally {
+    int files = 0, opened = 0, dxfCompared = 0, dxfAgree = 0, dumpCompared = 0, dumpAgree = 0;
+    QStringList problems;
+};
+
+TEST(DwgCorpus, EveryDrawingOpensAndAgreesWithItsExportAndDump)
+{
+    TESSARO_REQUIRE_CORPUS();
+    std::map<QString, Tally> tally;
+    for (const QString& path : corpusFiles({".dwg"})) {
+        auto bytes = fileBytes(path);
+        ASSERT_TRUE(bytes) << path.toStdString();
+        const QString release = releaseOf(*bytes);
+        if (release.isEmpty())
+            continue; // releases before R13 are not read here
+        Tally& t = tally[release];
+        ++t.files;
+        dwg::ReadResult read = dwg::readDwg(*bytes);
+        const QString name = QFileInfo(path).fileName();
+        if (!read.drawing) {
+            t.problems << name + ": " + read.error;
+            continue;
+        }
+        ++t.opened;
+        const QString base = path.left(path.size() - 4);
+        if (QFileInfo::exists(base + ".dxf")) {
+            auto dxfBytes = fileBytes(base + ".dxf");
+            dxf::ReadResult other = dxf::readDxf(dxfBytes);
+            if (other.drawing) {
+                ++t.dxfCompared;
+                QString diff = firstDifference(summary(*read.drawing), summary(*other.drawing));
+                if (diff.isEmpty())
+                    ++t.dxfAgree;
+                else
+                    t.problems << name + " against its DXF: " + diff;
+            }
+        }
+        if (QFileInfo::exists(base + ".txt")) {
+            Dump dump = readDump(base + ".txt");
+            ++t.dumpCompared;
+            QString diff = compareWithDump(*read.drawing, dump);
+            if (diff.isEmpty())
+                ++t.dumpAgree;
+            else
+                t.problems << name + " against its dump: " + diff;
+        }
+    }
+
+    std::printf("\n%-8s %6s %7s %14s %14s\n", "release", "files", "opened", "DXF agrees", "dump agrees");
+    for (const auto& [release, t] : tally)
+        std::printf("%-8s %6d %7d %8d of %-3d %8d of %-3d\n", qPrintable(release), t.files, t.opened, t.dxfAgree,
+                    t.dxfCompared, t.dumpAgree, t.dumpCompared);
+    for (const auto& [release, t] : tally)
+        for (const QString& p : t.problems)
+            std::printf("  %s: %s\n", qPrintable(release), qPrintable(p));
+    std::fflush(stdout);
+
+    for (const auto& [release, t] : tally) {
+        EXPECT_EQ(t.opened, t.files) << "release " << release.toStdString();
+        EXPECT_EQ(t.dxfAgree, t.dxfCompared) << "release " << release.toStdString();
+        EXPECT_EQ(t.dumpAgree, t.dumpCompared) << "release " << release.toStdString();
+    }
+}
+
+} // namespace
+} // namespace cadhost::engine
