@@ -115,14 +115,28 @@ void Form1::buildControls()
     cmbPrinter_ = named(new QComboBox(frame2_), "cmbPrinter");
     cmbPaper_ = named(new QComboBox(frame2_), "CmbPaper");
     cmbCTB_ = named(new QComboBox(frame2_), "CmbCTB");
-    for (QComboBox* box : {cmbPrinter_, cmbPaper_, cmbCTB_})
-        box->setEditable(true);
+    // Design-time texts: set before anything listens to the boxes, so they
+    // are not taken for the user's choices.
+    const struct {
+        QComboBox* box;
+        QString text;
+        QString tip;
+    } boxes[] = {
+        {cmbPrinter_, QStringLiteral("Select A Printer"), QStringLiteral("Choose a printer from the list")},
+        {cmbPaper_, QStringLiteral("Select Paper Size"), QStringLiteral("Choose a Paper size from the List")},
+        {cmbCTB_, QStringLiteral("Select Ctb File"), QStringLiteral("Choose the Pen style table file")},
+    };
+    for (const auto& b : boxes) {
+        b.box->setEditable(true);
+        b.box->setEditText(b.text);
+        b.box->setToolTip(b.tip);
+    }
     named(new QGroupBox(QStringLiteral("Orientation"), frame2_), "frmOrientation");
     auto* frmSets = named(new QGroupBox(QStringLiteral("Quantity"), frame2_), "frmSets");
     named(new QLabel(QStringLiteral("Number of Copies"), frmSets), "Label3");
     chkProtrait_ = named(new QRadioButton(QStringLiteral("Por&trait"), frame2_), "ChkProtrait");
     chkLandScape_ = named(new QRadioButton(QStringLiteral("Lands&cape"), frame2_), "ChkLandScape");
-    text2_ = named(new QLineEdit(frame2_), "Text2");
+    text2_ = named(new QLineEdit(QStringLiteral("1"), frame2_), "Text2");
 
     auto* options = named(new QGroupBox(QStringLiteral("Search Options"), central_), "Options");
     chkSubDirs_ = named(new QCheckBox(QStringLiteral("Include Sub Directories"), options), "ChkSubDirs");
@@ -154,11 +168,13 @@ void Form1::buildStatusBar()
     named(bar, "sbStatusBar");
     statusPanel1_ = named(new QLabel(bar), "sbStatusBarPanel1");
     statusPanel2_ = named(new QWidget(bar), "sbStatusBarPanel2");
-    statusPanel2_->setFixedWidth(int(std::lround(twipsToPixels(2175, dpi()))) + 2 * kProgressInset);
+    const int barWidth = int(std::lround(twipsToPixels(controlPlace("ProgressBar1").width, dpi())));
+    statusPanel2_->setFixedWidth(barWidth + 2 * kProgressInset);
     auto* panelLayout = new QHBoxLayout(statusPanel2_);
     panelLayout->setContentsMargins(kProgressInset, kProgressInset, kProgressInset, kProgressInset);
-    bar->addWidget(statusPanel1_, 1);
-    bar->addWidget(statusPanel2_);
+    // Permanent, so that passing status tips never cover the panels.
+    bar->addPermanentWidget(statusPanel1_, 1);
+    bar->addPermanentWidget(statusPanel2_);
 }
 
 void Form1::buildMenus()

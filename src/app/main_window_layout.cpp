@@ -59,6 +59,15 @@ std::span<const ControlPlace> controlPlaces()
     return kPlaces;
 }
 
+const ControlPlace& controlPlace(const char* name)
+{
+    for (const ControlPlace& place : kPlaces)
+        if (qstrcmp(place.name, name) == 0)
+            return place;
+    Q_ASSERT_X(false, "controlPlace", name);
+    return kPlaces[0];
+}
+
 void applyControlPlaces(QWidget* root, double logicalDpi)
 {
     for (const ControlPlace& place : kPlaces) {

@@ -22,6 +22,8 @@ inline constexpr int kClientHeightTwips = 7830;
 inline constexpr int kStatusBarHeightTwips = 270;
 
 std::span<const ControlPlace> controlPlaces();
+// The place of one control of the table; it must be there.
+const ControlPlace& controlPlace(const char* name);
 
 // Gives every control of the table below root its design-time place.
 void applyControlPlaces(QWidget* root, double logicalDpi);

@@ -5,6 +5,7 @@
 #include "app/twips.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -58,6 +59,11 @@ TEST(MainWindow, CaptionsAndTooltips)
     EXPECT_EQ(form.Command2()->text(), "Print All &Drawing");
     EXPECT_EQ(form.Command3()->toolTip(), "Press exit to Quit the Program");
     EXPECT_EQ(form.Text1()->text(), "*.DWG");
+    EXPECT_EQ(form.cmbPrinter()->currentText(), "Select A Printer");
+    EXPECT_EQ(form.CmbPaper()->currentText(), "Select Paper Size");
+    EXPECT_EQ(form.CmbCTB()->currentText(), "Select Ctb File");
+    EXPECT_EQ(form.CmbCTB()->toolTip(), "Choose the Pen style table file");
+    EXPECT_EQ(form.Text2()->text(), "1");
     EXPECT_EQ(form.ChkProtrait()->text(), "Por&trait");
     EXPECT_EQ(form.ChkLandScape()->text(), "Lands&cape");
     EXPECT_EQ(form.ListView1()->toolTip(), "Right click on Single or Multiple drawings to Print");

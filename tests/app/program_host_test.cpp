@@ -89,8 +89,10 @@ TEST_F(ProgramWithHost, StartsAHostWhenNoneRunsAndQuitsItOnExit)
     Program program(connector, dir.filePath("Tessaro.conf"));
     ASSERT_TRUE(program.start());
     EXPECT_TRUE(program.connection().StartedAutoCAD());
-    EXPECT_EQ(logLines(program).value(0), "Opening Autocad in Background. Please Wait... ");
-    EXPECT_EQ(logLines(program).size(), 3);
+    EXPECT_EQ(logLines(program).mid(0, 3),
+              (QStringList{"Opening Autocad in Background. Please Wait... ",
+                           "Please use the Directroy list to Select your drawing's Folder.",
+                           "During the Search, Press 'Stop Search' to stop searching the files."}));
     ASSERT_TRUE(owned("AutoCAD.Application"));
 
     program.window().exitProgram();
