@@ -47,7 +47,8 @@ TEST(Program, StartsWithTheWelcomeLinesAndLandscape)
     ASSERT_TRUE(p.program->start());
     Form1& form = p.program->window();
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(p.logLines(), (QStringList{"Opening Autocad in Background. Please Wait... ",
+    // The folder tree's first selection searches its folder right after these.
+    EXPECT_EQ(p.logLines().mid(0, 3), (QStringList{"Opening Autocad in Background. Please Wait... ",
                                          "Please use the Directroy list to Select your drawing's Folder.",
                                          "During the Search, Press 'Stop Search' to stop searching the files."}));
     EXPECT_FALSE(form.Command2()->isEnabled());
