@@ -1,5 +1,6 @@
 #include "drawing_io.h"
 
+#include "dwg/dwg_reader.h"
 #include "dxf/dxf_reader.h"
 #include "dxf/dxf_writer.h"
 
@@ -50,8 +51,10 @@ LoadResult loadDrawing(const QString& path)
             return {nullptr, QStringLiteral("Cannot open %1: %2").arg(path, read.error)};
         result.drawing = std::move(read.drawing);
     } else if (isDwgSignature(head)) {
-        // DWG files are read by the DWG reader.
-        return {nullptr, QStringLiteral("Cannot open %1: no reader for DWG files").arg(path)};
+        dwg::ReadResult read = dwg::readDwg(head);
+        if (!read.drawing)
+            return {nullptr, QStringLiteral("Cannot open %1: %2").arg(path, read.error)};
+        result.drawing = std::move(read.drawing);
     } else if (info.suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) == 0) {
         return {nullptr, QStringLiteral("Cannot open %1: line 1: expected \"0\" and \"SECTION\" at the start of a DXF file").arg(path)};
     } else if (info.suffix().compare(QLatin1String("dwg"), Qt::CaseInsensitive) == 0) {
@@ -66,6 +69,8 @@ LoadResult loadDrawing(const QString& path)
 QString saveDrawing(const Drawing& drawing, const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("dwg"))
+        return dwg::dwgSaveRefusal(path);
     if (suffix != QLatin1String("dxf"))
         return QStringLiteral("Cannot save %1: drawings can be saved as DXF only").arg(path);
     QString error;

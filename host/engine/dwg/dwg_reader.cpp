@@ -22,9 +22,11 @@ ReadResult readDwg(std::string_view bytes)
     return result;
 }
 
-QString dwgSaveRefusal()
+QString dwgSaveRefusal(const QString& path)
 {
-    return QStringLiteral("Saving drawings in DWG format is not supported yet; save the drawing as DXF instead");
+    return QStringLiteral("Saving drawings in DWG format is not supported yet; %1 was left unchanged "
+                          "(save the drawing as DXF instead)")
+        .arg(path);
 }
 
 } // namespace cadhost::engine::dwg

@@ -32,7 +32,7 @@ struct ReadResult {
 // Reads the bytes of a whole file.
 ReadResult readDwg(std::string_view bytes);
 
-// The reason a drawing read from DWG cannot be saved back to it.
-QString dwgSaveRefusal();
+// Why a drawing cannot be saved to the DWG file at path (which is left as it is).
+QString dwgSaveRefusal(const QString& path);
 
 } // namespace cadhost::engine::dwg

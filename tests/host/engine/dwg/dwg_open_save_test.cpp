@@ -1,0 +1,79 @@
+// Opening DWG files through the format dispatch, and refusing to save them.
+
+#include "drawing_io.h"
+#include "support/corpus.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace cadhost::engine {
+namespace {
+
+QByteArray digestOf(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+QString corpusDrawing(const QString& relative)
+{
+    return tessaro::testing::corpusDir() + "/dwg/" + relative;
+}
+
+TEST(DwgOpenSave, OpensThroughTheDispatchAndRefusesToSaveOverTheFile)
+{
+    TESSARO_REQUIRE_CORPUS();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString copy = dir.filePath("circle.dwg");
+    ASSERT_TRUE(QFile::copy(corpusDrawing("2004/circle.dwg"), copy));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray before = digestOf(copy);
+
+    LoadResult loaded = loadDrawing(copy);
+    ASSERT_TRUE(loaded.drawing) << loaded.error.toStdString();
+    EXPECT_EQ(loaded.drawing->sourceFormat, SourceFormat::Dwg);
+    EXPECT_EQ(loaded.drawing->header.version, "AC1018");
+    ASSERT_TRUE(loaded.drawing->modelSpace());
+
+    const QString error = saveDrawing(*loaded.drawing, copy);
+    EXPECT_TRUE(error.startsWith("Saving drawings in DWG format is not supported yet; ")) << error.toStdString();
+    EXPECT_TRUE(error.contains(copy));
+    EXPECT_EQ(digestOf(copy), before);
+}
+
+TEST(DwgOpenSave, ADrawingReadFromDwgCanBeSavedAsDxf)
+{
+    TESSARO_REQUIRE_CORPUS();
+    QTemporaryDir dir;
+    LoadResult loaded = loadDrawing(corpusDrawing("2000/circle.dwg"));
+    ASSERT_TRUE(loaded.drawing) << loaded.error.toStdString();
+    const QString target = dir.filePath("circle.dxf");
+    EXPECT_EQ(saveDrawing(*loaded.drawing, target), QString());
+    LoadResult again = loadDrawing(target);
+    ASSERT_TRUE(again.drawing) << again.error.toStdString();
+    ASSERT_TRUE(again.drawing->modelSpace());
+    EXPECT_EQ(again.drawing->modelSpace()->entities.size(), loaded.drawing->modelSpace()->entities.size());
+}
+
+TEST(DwgOpenSave, ADamagedFileIsRefusedWithItsPathAndTheFault)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("broken.dwg");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("AC1015") + QByteArray(10, '\0'));
+    f.close();
+    LoadResult loaded = loadDrawing(path);
+    EXPECT_FALSE(loaded.drawing);
+    EXPECT_TRUE(loaded.error.contains(path)) << loaded.error.toStdString();
+    EXPECT_TRUE(loaded.error.contains("file header")) << loaded.error.toStdString();
+}
+
+} // namespace
+} // namespace cadhost::engine
