@@ -19,6 +19,8 @@ constexpr std::uint32_t kPageMapType = 0x41630E3B;
 constexpr std::uint32_t kSectionMapType = 0x4163003B;
 constexpr std::uint32_t kDataPageType = 0x4163043B;
 constexpr std::size_t kMaxPageSize = 0x100000;
+// No section of a real drawing comes near this; a larger claim is a damaged file.
+constexpr std::uint64_t kMaxSectionSize = std::uint64_t(512) * 1024 * 1024;
 
 std::uint32_t le32(const std::uint8_t* p)
 {
@@ -64,7 +66,7 @@ std::vector<std::uint8_t> readSystemPage(const File& file, std::uint64_t offset,
     std::uint32_t expanded = le32(head + 4);
     std::uint32_t stored = le32(head + 8);
     std::uint32_t compression = le32(head + 12);
-    if (expanded > kMaxPageSize * 64)
+    if (expanded > kMaxPageSize * 16)
         throw DecodeError(what + " at offset " + hex(offset) + " declares an implausible size of " +
                           std::to_string(expanded) + " bytes");
     const std::uint8_t* body = file.at(offset + 20, stored, what);
@@ -98,6 +100,9 @@ std::vector<std::uint8_t> readSection(const File& file, const std::map<std::int3
     // Pages expand to at most maxPageSize each; the declared size, which may
     // end inside the last page, cuts the result.
     std::uint64_t total = std::uint64_t(info.pages.size()) * info.maxPageSize;
+    if (total > kMaxSectionSize)
+        throw DecodeError("the section " + name + " claims " + std::to_string(info.pages.size()) +
+                          " pages, more than a drawing holds");
     std::vector<std::uint8_t> out(total, 0);
     for (const SectionPage& page : info.pages) {
         auto found = pageAddress.find(static_cast<std::int32_t>(page.number));
