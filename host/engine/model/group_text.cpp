@@ -122,6 +122,26 @@ void appendGroup(std::string& out, int code, std::string_view value, std::string
     out.append(lineEnding);
 }
 
+std::string rewriteGroups(std::string_view text, std::string_view lineEnding,
+                          const std::function<bool(const Group& group, std::string* value)>& edit)
+{
+    std::string out;
+    out.reserve(text.size() + 64);
+    GroupCursor cursor(text);
+    Group g;
+    std::string value;
+    while (cursor.next(g)) {
+        value.assign(g.value);
+        if (!edit(g, &value))
+            continue;
+        if (value == g.value)
+            out.append(text.substr(g.offset, cursor.offset() - g.offset));
+        else
+            appendGroup(out, g.code, value, lineEnding);
+    }
+    return out;
+}
+
 std::string numberText(double value)
 {
     if (!std::isfinite(value))

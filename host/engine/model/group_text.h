@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,12 @@ std::vector<Group> groupsOf(std::string_view text);
 void appendGroup(std::string& out, int code, std::string_view value, std::string_view lineEnding);
 void appendGroup(std::string& out, int code, double value, std::string_view lineEnding);
 void appendGroupInt(std::string& out, int code, long long value, std::string_view lineEnding);
+
+// Copies a record's text group by group. For each group, edit decides: it
+// returns false to drop the group, or true to keep it, after optionally
+// putting a new value into *value.
+std::string rewriteGroups(std::string_view text, std::string_view lineEnding,
+                          const std::function<bool(const Group& group, std::string* value)>& edit);
 
 // Number text as DXF writes it: shortest form that reads back to the same value.
 std::string numberText(double value);
