@@ -1,0 +1,121 @@
+// A print job against the real CAD host on a private session bus: a folder of
+// small generated drawings is printed to PDF files beside them.
+
+#include "job_rig.h"
+#include "private_session_bus.h"
+
+#include "automation/bus_contract.h"
+#include "automation/dbus_connector.h"
+#include "xref/batch_commands.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+namespace tessaro::testing {
+namespace {
+
+QString binDir()
+{
+    const QString fromEnvironment = qEnvironmentVariable("TESSARO_BIN_DIR");
+    return fromEnvironment.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")
+                                     : fromEnvironment;
+}
+
+// One line from (0,0) to the given corner, in the oldest DXF release.
+void writeDrawing(const QString& path, int width, int height)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n"
+                              "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n"
+                              "11\n%1.0\n21\n%2.0\n31\n0.0\n0\nENDSEC\n0\nEOF\n")
+                   .arg(width)
+                   .arg(height)
+                   .toLatin1());
+}
+
+QString firstContaining(const QStringList& names, const QString& part)
+{
+    for (const QString& name : names)
+        if (name.contains(part, Qt::CaseInsensitive))
+            return name;
+    return {};
+}
+
+class PrintJobsWithHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString busError = usePrivateSessionBus();
+        ASSERT_TRUE(busError.isEmpty()) << busError.toStdString();
+        if (!QFile::exists(binDir() + "/cadhost"))
+            GTEST_SKIP() << "cadhost not built in " << binDir().toStdString();
+    }
+
+    void TearDown() override
+    {
+        connection.QuitAutoCAD();
+        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+        for (const QString& id : cad::CadConnection::attachOrder()) {
+            const QDBusReply<uint> pid = bus->servicePid(automation::bus::serviceNameFor(id));
+            if (pid.isValid())
+                ::kill(pid_t(pid.value()), SIGKILL);
+        }
+    }
+
+    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
+    StopFlag stop;
+    RecordingShell shell{log, stop};
+    automation::DBusConnector connector{binDir() + "/automation-classes.ini"};
+    cad::CadConnection connection{connector, shell, shell, shell, shell};
+    cad::PlotOptions options;
+    QString currentDrawingPath;
+    plot::JobContext context{connection, shell, shell, stop, shell, shell, shell, options, shell, currentDrawingPath,
+                             [] { return false; }, [] { return QString(); }};
+    QTemporaryDir dir;
+};
+
+TEST_F(PrintJobsWithHost, PrintsEachDrawingOfAFolderToAPdfBesideIt)
+{
+    connection.ConnectAutoCAD();
+    ASSERT_TRUE(connection.AcadApp());
+
+    // The plot choices as the option lists would offer them.
+    const automation::ObjectRef doc = automation::get(connection.application(), "ActiveDocument").object();
+    const automation::ObjectRef layout = automation::get(doc, "ActiveLayout").object();
+    options.CadPrinter = firstContaining(automation::call(layout, "GetPlotDeviceNames").strings(), "pdf");
+    if (options.CadPrinter.isEmpty())
+        GTEST_SKIP() << "the host offers no PDF device";
+    automation::put(layout, "ConfigName", options.CadPrinter);
+    options.CadPaper = firstContaining(automation::call(layout, "GetCanonicalMediaNames").strings(), "A4");
+    options.CadCTB = "monochrome.ctb";
+    ASSERT_FALSE(options.CadPaper.isEmpty());
+
+    const QString folder = dir.path() + "/";
+    writeDrawing(folder + "a.dxf", 100, 50);
+    writeDrawing(folder + "b.dxf", 30, 60);
+    shell.rows = {{folder, "a.dxf", true}, {folder, "gone.dxf", true}, {folder, "b.dxf", true}};
+
+    xref::BatchCommands commands(context);
+    commands.print.Command2_Click();
+
+    for (const char* name : {"a.pdf", "b.pdf"}) {
+        QFile pdf(folder + name);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << name;
+        EXPECT_TRUE(pdf.read(5) == "%PDF-") << name;
+    }
+    const QStringList lines = log->matching("log ");
+    EXPECT_EQ(lines.filter(" -  "), (QStringList{"log 1 -  " + folder + "gone.dxf", "log 1 -  " + folder + "a.dxf",
+                                                 "log 2 -  " + folder + "b.dxf"}));
+    EXPECT_EQ(lines.back(), "log Ready");
+    // The drawings themselves are untouched and closed again.
+    EXPECT_EQ(automation::get(automation::get(connection.application(), "Documents").object(), "Count").integer(), 1);
+}
+
+} // namespace
+} // namespace tessaro::testing
