@@ -51,6 +51,19 @@ public:
 private:
     void add(const QPolygonF& points)
     {
+        if (clip_) {
+            // Inside a viewport only what the window shows counts.
+            const QRectF box = points.boundingRect();
+            const double l = std::max(box.left(), clip_->left()), r = std::min(box.right(), clip_->right());
+            const double t = std::max(box.top(), clip_->top()), b = std::min(box.bottom(), clip_->bottom());
+            if (l <= r && t <= b)
+                addPoints(QPolygonF{QPointF(l, t), QPointF(r, b)});
+            return;
+        }
+        addPoints(points);
+    }
+    void addPoints(const QPolygonF& points)
+    {
         for (const QPointF& p : points) {
             if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
                 continue;

@@ -1,0 +1,134 @@
+// The frontend's handling of curves, text and paper-space viewports.
+
+#include "drawing_fixture.h"
+#include "render/curves.h"
+#include "render/layout_renderer.h"
+#include "render/text_fonts.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+using namespace cadhost::render;
+using namespace fixture;
+
+TEST(Frontend, CurvesStayWithinTheChordTolerance)
+{
+    struct Case {
+        const char* name;
+        QPolygonF points;
+        QPointF center;
+        double radius;
+    };
+    const double tolerance = 0.01;
+    const Case cases[] = {
+        {"circle", arcPoints({5, 5}, 100, 0, 0, tolerance), {5, 5}, 100},
+        {"quarter arc", arcPoints({0, 0}, 10, 0, M_PI / 2, tolerance), {0, 0}, 10},
+        {"bulge 1 (half circle, counter-clockwise)", QPolygonF{QPointF(0, 0)} + bulgePoints({0, 0}, {2, 0}, 1.0, tolerance),
+         {1, 0}, 1},
+        {"bulge -0.5", QPolygonF{QPointF(0, 0)} + bulgePoints({0, 0}, {4, 0}, -0.5, tolerance), {2, -1.5}, 2.5},
+    };
+    for (const Case& c : cases) {
+        ASSERT_GE(c.points.size(), 3) << c.name;
+        for (qsizetype i = 1; i < c.points.size(); ++i) {
+            const QPointF mid = (c.points[i - 1] + c.points[i]) / 2;
+            const double onCircle = std::hypot(c.points[i].x() - c.center.x(), c.points[i].y() - c.center.y());
+            const double sag = c.radius - std::hypot(mid.x() - c.center.x(), mid.y() - c.center.y());
+            ASSERT_NEAR(onCircle, c.radius, 1e-9) << c.name;
+            ASSERT_LE(sag, tolerance + 1e-9) << c.name;
+        }
+    }
+    // A positive bulge runs counter-clockwise: from (0,0) to (2,0) below the chord.
+    const QPolygonF half = bulgePoints({0, 0}, {2, 0}, 1.0, tolerance);
+    EXPECT_LT(half[half.size() / 2].y(), -0.9);
+    EXPECT_EQ(half.last(), QPointF(2, 0));
+}
+
+TEST(Frontend, TextIsNeverDroppedAndCodesAreTranslated)
+{
+    auto drawing = Drawing::createNew();
+    TextStyle odd;
+    odd.name = QStringLiteral("ODD");
+    odd.fontFile = QStringLiteral("no-such-face.ttf");
+    drawing->textStyles.push_back(odd);
+    Entity text;
+    text.geometry = Text{{0, 0, 0}, {}, 2.5, 0.0, 1.0, 0.0, QStringLiteral("ODD"), QStringLiteral("45%%d %%p0.1 %%c20")};
+    Entity para;
+    para.geometry = MText{{0, 20, 0}, {1, 0, 0}, 2.5, 0.0, 0.0, 1.0, 1, 1, QStringLiteral("Standard"),
+                          QStringLiteral("{\\fArial|b1;Title}\\PSecond line\\~end")};
+    drawing->modelSpace()->entities = {text, para};
+
+    RenderOptions options;
+    options.placement.paperMm = QSizeF(297, 210);
+    const PlotPage page = renderLayout(*drawing, modelLayout(*drawing), options);
+    QStringList runs;
+    for (const TextRun* t : primitivesOf<TextRun>(page)) {
+        runs << t->text;
+        EXPECT_FALSE(t->fontFamily.isEmpty()) << "a stand-in face when the named one is missing";
+        EXPECT_GT(t->heightMm, 0.0);
+    }
+    EXPECT_EQ(runs, (QStringList{QStringLiteral("45° ±0.1 ⌀20"), QStringLiteral("Title"),
+                                 QStringLiteral("Second line\u00A0end")}));
+}
+
+TEST(Frontend, FontsPreferTheFaceThenMetricCompatibleStandIns)
+{
+    TextFonts fonts;
+    TextStyle arial;
+    arial.fontFile = QStringLiteral("arial.ttf");
+    const FontChoice a = fonts.fontFor(&arial);
+    EXPECT_TRUE(a.family == QLatin1String("Arial") || a.family == QLatin1String("Liberation Sans")) << a.family.toStdString();
+    TextStyle shx;
+    shx.fontFile = QStringLiteral("romans.shx");
+    EXPECT_FALSE(fonts.fontFor(&shx).family.isEmpty());
+    EXPECT_GT(fonts.textWidth(QStringLiteral("WIDE"), a, 10, 1.0), fonts.textWidth(QStringLiteral("WIDE"), a, 5, 1.0));
+}
+
+TEST(Frontend, ViewportsShowClippedModelSpace)
+{
+    auto drawing = Drawing::createNew();
+    // Model space: a long line from x -1000 to 1000 along y = 0.
+    drawing->modelSpace()->entities.push_back(line(-1000, 0, 1000, 0));
+    // Sheet: its own viewport (id 1) and a 100 x 50 window onto model x -50..50 at scale 1.
+    Block* sheet = drawing->findBlock(QStringLiteral("*Paper_Space"));
+    ASSERT_NE(sheet, nullptr);
+    Entity self, window;
+    Viewport vp1;
+    vp1.id = 1;
+    vp1.status = 1;
+    vp1.width = 420;
+    vp1.height = 297;
+    vp1.center = {210, 148.5, 0};
+    vp1.viewHeight = 297;
+    self.geometry = vp1;
+    Viewport vp2;
+    vp2.id = 2;
+    vp2.status = 2;
+    vp2.center = {150, 100, 0};
+    vp2.width = 100;
+    vp2.height = 50;
+    vp2.viewCenter = {0, 0};
+    vp2.viewHeight = 50;
+    window.geometry = vp2;
+    sheet->entities = {self, window, line(0, 0, 10, 0)};
+
+    RenderOptions options;
+    options.placement.paperMm = QSizeF(420, 297);
+    options.placement.mmPerUnit = 1.0;
+    options.placement.centered = false;
+    options.area = PlotSettings::PlotType::Extents;
+    const Layout* layout = drawing->findLayout(QStringLiteral("Layout1"));
+    const PlotPage page = renderLayout(*drawing, *layout, options);
+
+    // Sheet y = 100 lies at 297 - 100 = 197 mm from the top, x shifted by the extents' left (0).
+    bool clipped = false;
+    for (const Stroke* s : primitivesOf<Stroke>(page)) {
+        if (s->points.size() == 2 && std::abs(s->points[0].y() - 197) < 1e-6
+            && std::abs(std::abs(s->points[1].x() - s->points[0].x()) - 100) < 1e-6) {
+            clipped = true;
+            EXPECT_NEAR(std::min(s->points[0].x(), s->points[1].x()), 100, 1e-6);
+        }
+    }
+    EXPECT_TRUE(clipped) << "the model line shows only across the viewport's 100 mm";
+    EXPECT_NEAR(page.contentBounds().width(), 200, 1e-6) << "from the sheet's own line at 0 to the window's right edge";
+}
