@@ -45,6 +45,13 @@ FieldValue point(Point3 p)
 
 } // namespace
 
+FieldValue::FieldValue() = default;
+FieldValue::~FieldValue() = default;
+FieldValue::FieldValue(const FieldValue&) = default;
+FieldValue::FieldValue(FieldValue&&) noexcept = default;
+FieldValue& FieldValue::operator=(const FieldValue&) = default;
+FieldValue& FieldValue::operator=(FieldValue&&) noexcept = default;
+
 const FieldValue* Fields::find(std::string_view name) const
 {
     for (const auto& [key, value] : m_items)

@@ -97,6 +97,14 @@ struct ObjectSpec {
 
 struct FieldValue {
     enum class Kind : std::uint8_t { Int, Real, Point, Text, Handle, Handles, Colour, List };
+    // Defined where Fields is complete: the two types contain each other.
+    FieldValue();
+    ~FieldValue();
+    FieldValue(const FieldValue&);
+    FieldValue(FieldValue&&) noexcept;
+    FieldValue& operator=(const FieldValue&);
+    FieldValue& operator=(FieldValue&&) noexcept;
+
     Kind kind = Kind::Int;
     std::int64_t i = 0;
     double r = 0.0;
