@@ -2,7 +2,9 @@
 
 #include "thumbnail/drawing_thumbnail.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,6 +41,17 @@ Program::Program(automation::Connector& connector, const QString& settingsFile)
             &discovery::DrawingDiscovery::startFolderTree);
     connect(&window_, &Form1::folderTreeCloseRequested, discovery_.get(),
             &discovery::DrawingDiscovery::closeFolderTree);
+
+    jobContext_ = std::make_unique<plot::JobContext>(plot::JobContext{
+        connection_, window_, input_, window_.StopRequested(), messages_, *preview, control_, window_.plotOptions(),
+        discovery_->rows(), window_.CurrentDrawingPath(), [this] { return window_.chkLayouts()->isChecked(); },
+        [this] { return discovery_->folders().path(); }});
+    batchCommands_ = std::make_unique<xref::BatchCommands>(*jobContext_);
+    connect(window_.Command2(), &QPushButton::clicked, this, [this] { batchCommands_->print.Command2_Click(); });
+    connect(window_.mnuAllPrint(), &QAction::triggered, this, [this] { batchCommands_->print.mnuAllPrint_Click(); });
+    connect(window_.mnuPrintMultiple(), &QAction::triggered, this,
+            [this] { batchCommands_->print.mnuPrintMultiple_Click(); });
+    connect(window_.mnuBindAll(), &QAction::triggered, this, [this] { batchCommands_->bind.mnuBindAll_Click(); });
 }
 
 Program::~Program()

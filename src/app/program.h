@@ -12,6 +12,8 @@
 #include "cad/cad_connection.h"
 #include "cad/plot_option_controls.h"
 #include "discovery/drawing_discovery.h"
+#include "plot/job_context.h"
+#include "xref/batch_commands.h"
 
 #include <QString>
 
@@ -41,6 +43,7 @@ public:
     WindowControl& windowControl() { return control_; }
     cad::PlotOptionControls& plotOptionControls() { return *plotOptionControls_; }
     discovery::DrawingDiscovery& drawingDiscovery() { return *discovery_; }
+    xref::BatchCommands& batchCommands() { return *batchCommands_; }
 
 signals:
     // Start the folder tree pane inside the window's PicBrowse with this
@@ -58,6 +61,8 @@ private:
     ShutdownSequence shutdown_;
     std::unique_ptr<cad::PlotOptionControls> plotOptionControls_;
     std::unique_ptr<discovery::DrawingDiscovery> discovery_;
+    std::unique_ptr<plot::JobContext> jobContext_;
+    std::unique_ptr<xref::BatchCommands> batchCommands_;
 };
 
 } // namespace tessaro
