@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <utility>
+
 namespace tessaro::cad {
 
 namespace {
@@ -39,8 +41,16 @@ PlotOptionControls::PlotOptionControls(const PlotOptionWidgets& widgets, PlotOpt
     prepareBox(widgets_.paper);
     prepareBox(widgets_.plotStyle);
 
-    connect(widgets_.printer, &QComboBox::editTextChanged, this, &PlotOptionControls::printerChanged);
-    connect(widgets_.printer, &QComboBox::activated, this, &PlotOptionControls::printerChanged);
+    // Picking an entry changes the text first; the pick itself then only
+    // counts when it left the text as it was.
+    connect(widgets_.printer, &QComboBox::editTextChanged, this, [this] {
+        printerTextChanged_ = true;
+        printerChanged();
+    });
+    connect(widgets_.printer, &QComboBox::activated, this, [this] {
+        if (!std::exchange(printerTextChanged_, false))
+            printerChanged();
+    });
     widgets_.printer->lineEdit()->installEventFilter(this);
 
     const auto paperChanged = [this] { options_.CadPaper = widgets_.paper->currentText(); };

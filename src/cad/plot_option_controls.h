@@ -64,6 +64,7 @@ private:
     ComboOptionList printerList_;
     ComboOptionList paperList_;
     ComboOptionList plotStyleList_;
+    bool printerTextChanged_ = false;
 };
 
 } // namespace tessaro::cad

@@ -82,9 +82,16 @@ TEST(PlotOptionControls, ChoosingAPrinterRefillsThePaperList)
 {
     Controls c;
     c.controls->printerList().addItem("DWF6 ePlot.pc3");
+    c.controls->printerList().addItem("PDF writer.pc3");
+    // A pick from the list: the text changes, then the entry is activated.
     c.printer->setCurrentIndex(0);
+    emit c.printer->activated(0);
     EXPECT_EQ(c.options.CadPrinter, "DWF6 ePlot.pc3");
     EXPECT_EQ(c.paperFills, QStringList{"DWF6 ePlot.pc3"});
+    // Picking the entry already shown asks again.
+    emit c.printer->activated(0);
+    EXPECT_EQ(c.paperFills, (QStringList{"DWF6 ePlot.pc3", "DWF6 ePlot.pc3"}));
+    c.paperFills.clear();
     EXPECT_EQ(c.options.CadPaper, "Select a Paper");
     c.paper->setCurrentIndex(0);
     EXPECT_EQ(c.options.CadPaper, "paper of DWF6 ePlot.pc3");
