@@ -24,6 +24,15 @@ inline int batchPercent(qint64 number, qint64 total)
     return total > 0 ? static_cast<int>(number * 100 / total) : 0;
 }
 
+// True while a print or bind job runs: its stop button says so. A job
+// command that arrives meanwhile (the window stays live while a job lets
+// events through) is not started inside the running one.
+inline bool batchJobRunning(const StatusReporter& status)
+{
+    const QString caption = status.stopCaption();
+    return caption == kStopPrintingCaption || caption == kStopBindingCaption;
+}
+
 // Ends a batch job: after a stop the cancel line comes first and "Ready"
 // before the caption goes back; otherwise "Ready" is the very last step.
 inline void finishBatchJob(StatusReporter& status, StopFlag& stop, const QString& cancelledLine)

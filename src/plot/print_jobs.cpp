@@ -37,7 +37,7 @@ void PrintJobs::run(Command command)
 {
     JobContext& c = context_;
     StatusReporter& status = c.status;
-    if (!validatePlotOptions(c.options, c.messages))
+    if (batchJobRunning(status) || !validatePlotOptions(c.options, c.messages))
         return;
 
     QString savedStatus;

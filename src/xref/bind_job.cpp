@@ -37,6 +37,8 @@ void BindJob::mnuBindAll_Click()
 {
     plot::JobContext& c = context_;
     StatusReporter& status = c.status;
+    if (plot::batchJobRunning(status))
+        return;
     QStringList bound;
     QStringList failed;
 

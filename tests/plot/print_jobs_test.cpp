@@ -211,6 +211,24 @@ TEST(PrintJobs, StopClickWhileTheSecondOfFiveDrawingsPlots)
     }
 }
 
+TEST(PrintJobs, CommandsArrivingWhileAJobRunsAreNotStartedInsideIt)
+{
+    JobRig rig;
+    const QString a = rig.addDrawing("a.dwg");
+    const QString b = rig.addDrawing("b.dwg");
+    rig.host().onPlot = [&](const QString& document) {
+        if (document != "a.dwg")
+            return;
+        rig.print.mnuAllPrint_Click();
+        rig.print.Command2_Click();
+        rig.bind.mnuBindAll_Click();
+    };
+    rig.print.mnuPrintMultiple_Click();
+    EXPECT_EQ(rig.logLines(), (QStringList{kSelectedIntro, kSelectedStopHint} + plotted(a) + plotted(b) +
+                               numbered(kPrintedHeading, {a, b}) + QStringList{"log Ready"}));
+    EXPECT_TRUE(rig.log->matching("ask ").isEmpty());
+}
+
 TEST(PrintJobs, HostDyingCostsOnlyTheDrawingBeingPrinted)
 {
     for (Command command : {&plot::PrintJobs::Command2_Click, &plot::PrintJobs::mnuAllPrint_Click,
