@@ -1,13 +1,44 @@
-// The container of release 2007.
+// The container of release 2007: a Reed-Solomon coded file header, a page
+// map and a section map, and named sections made of coded, compressed pages.
 
 #include "bit_reader.h"
 #include "container.h"
+#include "r2007_file_header.h"
+#include "r2007_pages.h"
 
 namespace cadhost::engine::dwg {
 
-Container readContainerR2007(const std::uint8_t*, std::size_t, Release)
+Container readContainerR2007(const std::uint8_t* data, std::size_t size, Release release)
 {
-    throw DecodeError("drawings saved in the 2007 format (AC1021) cannot be read yet");
+    FileBytes file{data, size};
+    const std::uint8_t* fixed = file.at(0, 0x80, "the file's version data");
+    Container c;
+    c.release = release;
+    c.maintenance = fixed[0x0B];
+    c.previewAddress = fixed[0x0D] | (std::uint32_t(fixed[0x0E]) << 8) | (std::uint32_t(fixed[0x0F]) << 16) |
+                       (std::uint32_t(fixed[0x10]) << 24);
+    c.codepage = fixed[0x13] | (fixed[0x14] << 8);
+
+    R2007FileHeader header = readR2007FileHeader(file);
+    const auto pages = parsePageMap(readSystemPage(file, header.pageMap, "the page map"), file);
+    auto mapAt = pages.find(header.sectionMapId);
+    if (mapAt == pages.end())
+        throw DecodeError("the page map does not list the section map (page " + std::to_string(header.sectionMapId) +
+                          ")");
+    header.sectionMap.address = mapAt->second.address;
+    const std::vector<Section> sections = parseSectionMap(readSystemPage(file, header.sectionMap, "the section map"));
+
+    auto take = [&](const char* name) {
+        for (const Section& s : sections)
+            if (s.name == name)
+                return readSection(file, pages, s);
+        throw DecodeError(std::string("the drawing has no ") + name + " section");
+    };
+    c.header = take("AcDb:Header");
+    c.classes = take("AcDb:Classes");
+    c.handles = take("AcDb:Handles");
+    c.objects = take("AcDb:AcDbObjects");
+    return c;
 }
 
 } // namespace cadhost::engine::dwg
