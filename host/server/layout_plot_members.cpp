@@ -1,5 +1,6 @@
 #include "server/layout_plot_members.h"
 
+#include "server/layout_object.h"
 #include "server/plot_environment.h"
 
 #include <QRegularExpression>
@@ -48,6 +49,11 @@ qint64 inRange(const QVariant& value, qint64 low, qint64 high, const QString& wh
         throw refused(QStringLiteral("%1 must be between %2 and %3, not %4").arg(what).arg(low).arg(high).arg(n));
     return n;
 }
+
+// Every layout object the host serves gets the members.
+const LayoutExtension plotSettings([](LayoutObject& object) {
+    addLayoutPlotMembers(object, [&object] { return object.layout(); }, [&object] { object.markModified(); });
+});
 
 } // namespace
 
