@@ -1,0 +1,103 @@
+// The plot option lists filled by a real CAD host on a private session bus.
+
+#include "automation/bus_contract.h"
+#include "automation/dbus_connector.h"
+#include "cad/cad_connection.h"
+#include "cad/combo_option_list.h"
+#include "cad/plot_lists.h"
+#include "private_session_bus.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+namespace tessaro::testing {
+namespace {
+
+QString binDir()
+{
+    const QString fromEnvironment = qEnvironmentVariable("TESSARO_BIN_DIR");
+    return fromEnvironment.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")
+                                     : fromEnvironment;
+}
+
+struct SilentShell : StatusReporter, MessageBoxes, WindowControl, UserInput {
+    QStringList problems;
+    void addStatusLine(const QString&) override {}
+    void appendStatusLine(const QString&) override {}
+    void setStatusText(const QString&) override {}
+    QString statusText() const override { return {}; }
+    void setProgress(double) override {}
+    void setStopCaption(const QString&) override {}
+    QString stopCaption() const override { return {}; }
+    void information(const QString&, const QString& text) override { problems.push_back(text); }
+    void critical(const QString&, const QString& text) override { problems.push_back(text); }
+    void plain(const QString&, const QString& text) override { problems.push_back(text); }
+    bool askYesNo(const QString&, const QString&) override { return true; }
+    void hideMainWindow() override {}
+    void showMainWindow() override {}
+    void unloadAndEnd() override { problems.push_back(QStringLiteral("program ended")); }
+    void setBusyPointer(bool) override {}
+    bool inputPending() override { return false; }
+    void processEvents() override { QCoreApplication::processEvents(); }
+};
+
+class PlotListsFromHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString busError = usePrivateSessionBus();
+        ASSERT_TRUE(busError.isEmpty()) << busError.toStdString();
+        if (!QFile::exists(binDir() + "/cadhost"))
+            GTEST_SKIP() << "cadhost not built in " << binDir().toStdString();
+        if (qEnvironmentVariableIsEmpty("CADHOST_DATA_DIR") && !QFile::exists(binDir() + "/../share/cadhost/plotters"))
+            GTEST_SKIP() << "the host's device configurations are not built";
+    }
+    void TearDown() override
+    {
+        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+        for (const QString& id : cad::CadConnection::attachOrder()) {
+            const QDBusReply<uint> pid = bus->servicePid(automation::bus::serviceNameFor(id));
+            if (pid.isValid())
+                ::kill(pid_t(pid.value()), SIGKILL);
+        }
+    }
+
+    automation::DBusConnector connector{binDir() + "/automation-classes.ini"};
+    SilentShell shell;
+    cad::CadConnection connection{connector, shell, shell, shell, shell};
+};
+
+TEST_F(PlotListsFromHost, ListsHoldTheHostsDevicesPapersAndTables)
+{
+    QComboBox printer, paper, plotStyle;
+    for (QComboBox* box : {&printer, &paper, &plotStyle})
+        box->setEditable(true);
+    cad::ComboOptionList printers(&printer), papers(&paper), plotStyles(&plotStyle);
+    cad::FillPlotLists(connection, printers, papers, plotStyles);
+    ASSERT_TRUE(shell.problems.isEmpty()) << shell.problems.join("; ").toStdString();
+
+    EXPECT_GE(printer.count(), 1);
+    EXPECT_EQ(printer.currentText(), "Select a Printer");
+    ASSERT_GE(paper.count(), 4);
+    EXPECT_EQ(paper.itemText(3), "A4");
+    EXPECT_EQ(paper.currentText(), "Select a Paper");
+    EXPECT_GE(plotStyle.count(), 1);
+    EXPECT_EQ(plotStyle.currentText(), "Select Plot Style Table");
+
+    // A device's own paper list: localised names, no shortcuts.
+    const int pdf = printer.findText("PDF", Qt::MatchContains);
+    ASSERT_GE(pdf, 0) << "no PDF device";
+    cad::FillPaperList(connection, papers, printer.itemText(pdf));
+    EXPECT_GE(paper.count(), 1);
+    EXPECT_EQ(paper.findText("A0"), -1);
+    EXPECT_EQ(paper.currentText(), "Select a Paper");
+}
+
+} // namespace
+} // namespace tessaro::testing
