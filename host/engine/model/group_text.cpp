@@ -46,55 +46,73 @@ long long toInteger(std::string_view text, long long fallback)
     return fallback;
 }
 
-bool GroupCursor::readLine(std::string_view& out)
-{
-    if (pos_ >= text_.size())
-        return false;
-    const char* begin = text_.data() + pos_;
-    const std::size_t left = text_.size() - pos_;
-    const void* nl = std::memchr(begin, '\n', left);
-    std::size_t len = nl ? static_cast<const char*>(nl) - begin : left;
-    pos_ += nl ? len + 1 : len;
-    if (len > 0 && begin[len - 1] == '\r')
-        --len;
-    out = std::string_view(begin, len);
-    ++line_;
-    return true;
-}
-
 bool GroupCursor::next(Group& group)
 {
-    error_.clear();
-    // Blank lines between groups are tolerated only at the very end.
-    const std::size_t start = pos_;
-    const std::size_t startLine = line_;
-    std::string_view codeLine;
-    if (!readLine(codeLine))
+    const char* const base = text_.data();
+    const char* const end = base + text_.size();
+    const char* p = base + pos_;
+    if (p >= end)
         return false;
-    std::string_view c = trimmed(codeLine);
-    if (c.empty() && pos_ >= text_.size())
-        return false;
+    // The code line: blanks, an optional sign, digits, blanks, the line end.
+    const char* q = p;
+    while (q < end && (*q == ' ' || *q == '\t'))
+        ++q;
+    const bool negative = q < end && *q == '-';
+    if (negative)
+        ++q;
+    const char* digits = q;
     int code = 0;
-    auto [ptr, ec] = std::from_chars(c.data(), c.data() + c.size(), code);
-    if (ec != std::errc() || ptr != c.data() + c.size() || code < -5 || code > 1071) {
+    while (q < end && static_cast<unsigned>(*q - '0') < 10 && q - digits < 5)
+        code = code * 10 + (*q++ - '0');
+    const bool hasDigits = q != digits;
+    while (q < end && (*q == ' ' || *q == '\t' || *q == '\r'))
+        ++q;
+    if (negative)
+        code = -code;
+    if (!hasDigits || (q < end && *q != '\n') || code < -5 || code > 1071) {
+        // Blank lines after the last group end the text.
+        if (!hasDigits && !negative && (q >= end || *q == '\n')) {
+            const char* rest = q;
+            while (rest < end && (*rest == ' ' || *rest == '\t' || *rest == '\r' || *rest == '\n'))
+                ++rest;
+            if (rest == end) {
+                pos_ = text_.size();
+                return false;
+            }
+        }
+        const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        std::string_view shown(p, std::size_t((lineEnd ? lineEnd : end) - p));
+        shown = trimmed(shown.substr(0, 40));
         error_ = QStringLiteral("line %1: expected a group code, found \"%2\"")
-                     .arg(startLine)
-                     .arg(QString::fromLatin1(codeLine.substr(0, 40).data(), qsizetype(std::min<std::size_t>(codeLine.size(), 40))));
-        pos_ = start;
-        line_ = startLine;
+                     .arg(line_)
+                     .arg(QString::fromLatin1(shown.data(), qsizetype(shown.size())));
         return false;
     }
-    std::string_view value;
-    if (!readLine(value)) {
-        error_ = QStringLiteral("line %1: the file ends after group code %2 without its value").arg(startLine).arg(code);
-        pos_ = start;
-        line_ = startLine;
+    if (q >= end) {
+        error_ = QStringLiteral("line %1: the file ends after group code %2 without its value").arg(line_).arg(code);
         return false;
     }
+    // The value line.
+    const char* v = q + 1;
+    if (v > end) {
+        error_ = QStringLiteral("line %1: the file ends after group code %2 without its value").arg(line_).arg(code);
+        return false;
+    }
+    const void* nl = std::memchr(v, '\n', std::size_t(end - v));
+    const char* valueEnd = nl ? static_cast<const char*>(nl) : end;
+    if (!nl && v == end) {
+        error_ = QStringLiteral("line %1: the file ends after group code %2 without its value").arg(line_).arg(code);
+        return false;
+    }
+    std::size_t len = std::size_t(valueEnd - v);
+    if (len > 0 && v[len - 1] == '\r')
+        --len;
     group.code = code;
-    group.value = value;
-    group.offset = start;
-    group.line = startLine;
+    group.value = std::string_view(v, len);
+    group.offset = pos_;
+    group.line = line_;
+    line_ += 2;
+    pos_ = nl ? std::size_t(valueEnd + 1 - base) : text_.size();
     return true;
 }
 

@@ -31,7 +31,8 @@ public:
     explicit GroupCursor(std::string_view text, std::size_t firstLine = 1) : text_(text), line_(firstLine) {}
 
     // Reads the next group. Returns false at the end of the text, or when the
-    // text is malformed; then error() says why (empty at a clean end).
+    // text is malformed; then error() says why (it stays empty at a clean end).
+    // After an error the cursor does not move.
     bool next(Group& group);
     const QString& error() const { return error_; }
     std::size_t offset() const { return pos_; }
@@ -39,8 +40,6 @@ public:
     bool atEnd() const { return pos_ >= text_.size(); }
 
 private:
-    bool readLine(std::string_view& out);
-
     std::string_view text_;
     std::size_t pos_ = 0;
     std::size_t line_ = 1;
