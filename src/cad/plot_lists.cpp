@@ -28,15 +28,17 @@ ObjectRef modelSpaceLayout(CadConnection& connection)
     return layout;
 }
 
-void fillPrinters(const ObjectRef& layout, OptionList& printers)
+// Replaces a list with every name a layout method gives, in its order,
+// behind the placeholder text.
+void fillAllNames(const ObjectRef& layout, const QString& method, OptionList& list, const QString& placeholder)
 {
-    const Result names = automation::call(layout, QStringLiteral("GetPlotDeviceNames"));
+    const Result names = automation::call(layout, method);
     if (!names.ok())
         return;
-    printers.clear();
-    printers.setText(kPrinterPlaceholder);
+    list.clear();
+    list.setText(placeholder);
     for (const QString& name : names.strings())
-        printers.addItem(name);
+        list.addItem(name);
 }
 
 void fillGeneralPapers(const ObjectRef& layout, OptionList& papers)
@@ -57,17 +59,6 @@ void fillGeneralPapers(const ObjectRef& layout, OptionList& papers)
     }
 }
 
-void fillPlotStyles(const ObjectRef& layout, OptionList& plotStyles)
-{
-    const Result names = automation::call(layout, QStringLiteral("GetPlotStyleTableNames"));
-    if (!names.ok())
-        return;
-    plotStyles.clear();
-    plotStyles.setText(kPlotStylePlaceholder);
-    for (const QString& name : names.strings())
-        plotStyles.addItem(name);
-}
-
 } // namespace
 
 void FillPlotLists(CadConnection& connection, OptionList& printers, OptionList& papers, OptionList& plotStyles)
@@ -75,9 +66,9 @@ void FillPlotLists(CadConnection& connection, OptionList& printers, OptionList& 
     const ObjectRef layout = modelSpaceLayout(connection);
     if (!layout)
         return;
-    fillPrinters(layout, printers);
+    fillAllNames(layout, QStringLiteral("GetPlotDeviceNames"), printers, kPrinterPlaceholder);
     fillGeneralPapers(layout, papers);
-    fillPlotStyles(layout, plotStyles);
+    fillAllNames(layout, QStringLiteral("GetPlotStyleTableNames"), plotStyles, kPlotStylePlaceholder);
 }
 
 void FillPaperList(CadConnection& connection, OptionList& papers, const QString& printerName)

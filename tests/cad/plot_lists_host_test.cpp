@@ -6,6 +6,7 @@
 #include "cad/combo_option_list.h"
 #include "cad/plot_lists.h"
 #include "private_session_bus.h"
+#include "quiet_shell.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -25,27 +26,6 @@ QString binDir()
     return fromEnvironment.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")
                                      : fromEnvironment;
 }
-
-struct SilentShell : StatusReporter, MessageBoxes, WindowControl, UserInput {
-    QStringList problems;
-    void addStatusLine(const QString&) override {}
-    void appendStatusLine(const QString&) override {}
-    void setStatusText(const QString&) override {}
-    QString statusText() const override { return {}; }
-    void setProgress(double) override {}
-    void setStopCaption(const QString&) override {}
-    QString stopCaption() const override { return {}; }
-    void information(const QString&, const QString& text) override { problems.push_back(text); }
-    void critical(const QString&, const QString& text) override { problems.push_back(text); }
-    void plain(const QString&, const QString& text) override { problems.push_back(text); }
-    bool askYesNo(const QString&, const QString&) override { return true; }
-    void hideMainWindow() override {}
-    void showMainWindow() override {}
-    void unloadAndEnd() override { problems.push_back(QStringLiteral("program ended")); }
-    void setBusyPointer(bool) override {}
-    bool inputPending() override { return false; }
-    void processEvents() override { QCoreApplication::processEvents(); }
-};
 
 class PlotListsFromHost : public ::testing::Test {
 protected:
@@ -69,7 +49,7 @@ protected:
     }
 
     automation::DBusConnector connector{binDir() + "/automation-classes.ini"};
-    SilentShell shell;
+    QuietShell shell;
     cad::CadConnection connection{connector, shell, shell, shell, shell};
 };
 
@@ -80,7 +60,7 @@ TEST_F(PlotListsFromHost, ListsHoldTheHostsDevicesPapersAndTables)
         box->setEditable(true);
     cad::ComboOptionList printers(&printer), papers(&paper), plotStyles(&plotStyle);
     cad::FillPlotLists(connection, printers, papers, plotStyles);
-    ASSERT_TRUE(shell.problems.isEmpty()) << shell.problems.join("; ").toStdString();
+    ASSERT_TRUE(shell.messages.isEmpty()) << shell.messages.join("; ").toStdString();
 
     EXPECT_GE(printer.count(), 1);
     EXPECT_EQ(printer.currentText(), "Select a Printer");

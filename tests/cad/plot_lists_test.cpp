@@ -1,5 +1,6 @@
 #include "cad/cad_connection.h"
 #include "cad/plot_lists.h"
+#include "quiet_shell.h"
 #include "support/scripted_automation.h"
 
 #include <gtest/gtest.h>
@@ -8,26 +9,6 @@
 
 namespace tessaro::testing {
 namespace {
-
-struct QuietShell : StatusReporter, MessageBoxes, WindowControl, UserInput {
-    void addStatusLine(const QString&) override {}
-    void appendStatusLine(const QString&) override {}
-    void setStatusText(const QString&) override {}
-    QString statusText() const override { return {}; }
-    void setProgress(double) override {}
-    void setStopCaption(const QString&) override {}
-    QString stopCaption() const override { return {}; }
-    void information(const QString&, const QString&) override {}
-    void critical(const QString&, const QString&) override {}
-    void plain(const QString&, const QString&) override {}
-    bool askYesNo(const QString&, const QString&) override { return true; }
-    void hideMainWindow() override {}
-    void showMainWindow() override {}
-    void unloadAndEnd() override {}
-    void setBusyPointer(bool) override {}
-    bool inputPending() override { return false; }
-    void processEvents() override {}
-};
 
 // A list box that records what the fill operations do to it.
 struct RecordedList : cad::OptionList {
