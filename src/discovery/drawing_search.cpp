@@ -121,16 +121,16 @@ void DrawingSearch::vFileSearch(const QString& folder, const QString& pattern)
 void DrawingSearch::RunSearch(RunKind kind)
 {
     pointer_.setBusyPointer(true);
-    const QString folder = window_.folderPath();
     if (kind == RunKind::Full) {
         list_.removeAllRows();
         window_.fillPlotListsIfEmpty();
         status_.setStopCaption(kStopSearchCaption);
         status_.repaintStatusStrip();
         stop_.requested = false;
-        vFileSearch(folder, window_.filePattern());
+        vFileSearch(window_.folderPath(), window_.filePattern());
     } else {
         window_.fillPlotListsIfEmpty();
+        const QString folder = window_.folderPath();
         list_.flushPendingRows();
         if (list_.rowCount() >= 1 && list_.row(0).Path.contains(folder))
             lastSearchPath_ = folder;
