@@ -185,3 +185,25 @@ TEST(DrawingSearch, LinkedFilesAreListedButLinkedFoldersNotEntered)
 
 } // namespace
 } // namespace tessaro::testing
+
+namespace tessaro::testing {
+namespace {
+
+TEST(FileTypeTexts, SameTypeWhateverTheCaseAndDoubleSuffixesKeepTheirOwn)
+{
+    const QMimeDatabase database;
+    const auto expected = [&database](const char* name) {
+        return database.mimeTypeForFile(name, QMimeDatabase::MatchExtension).comment();
+    };
+    discovery::FileTypeTexts types;
+    const char* const names[] = {"a.dwg", "B.DWG", "x.gz", "x.tar.gz", "plans", "c.txt"};
+    for (const char* name : names)
+        EXPECT_EQ(types.forFileName(name), expected(name)) << name;
+    // Asked again, the remembered texts are the same.
+    for (const char* name : names)
+        EXPECT_EQ(types.forFileName(name), expected(name)) << name;
+    EXPECT_NE(expected("x.gz"), expected("x.tar.gz"));
+}
+
+} // namespace
+} // namespace tessaro::testing
