@@ -41,9 +41,15 @@ QPolygonF arcPoints(QPointF center, double radius, double startAngle, double end
     const int n = chordCount(radius, sweep, tolerance);
     QPolygonF out;
     out.reserve(n + 1);
+    // Step around by rotating the radius vector rather than by evaluating
+    // sine and cosine at every point.
+    const double stepCos = std::cos(sweep / n), stepSin = std::sin(sweep / n);
+    double x = radius * std::cos(startAngle), y = radius * std::sin(startAngle);
     for (int i = 0; i <= n; ++i) {
-        const double a = startAngle + sweep * double(i) / double(n);
-        out << QPointF(center.x() + radius * std::cos(a), center.y() + radius * std::sin(a));
+        out << QPointF(center.x() + x, center.y() + y);
+        const double nx = x * stepCos - y * stepSin;
+        y = x * stepSin + y * stepCos;
+        x = nx;
     }
     return out;
 }
@@ -77,13 +83,16 @@ QPolygonF bulgePoints(QPointF from, QPointF to, double bulge, double tolerance)
     const QPointF middle = (from + to) / 2.0;
     const QPointF normal(-chord.y() / length, chord.x() / length);
     const QPointF center = middle + normal * toCenter;
-    const double start = std::atan2(from.y() - center.y(), from.x() - center.x());
     const int n = chordCount(radius, angle, tolerance);
     QPolygonF out;
     out.reserve(n);
+    const double stepCos = std::cos(angle / n), stepSin = std::sin(angle / n);
+    double x = from.x() - center.x(), y = from.y() - center.y();
     for (int i = 1; i <= n; ++i) {
-        const double a = start + angle * double(i) / double(n);
-        out << QPointF(center.x() + radius * std::cos(a), center.y() + radius * std::sin(a));
+        const double nx = x * stepCos - y * stepSin;
+        y = x * stepSin + y * stepCos;
+        x = nx;
+        out << QPointF(center.x() + x, center.y() + y);
     }
     out.back() = to;
     return out;

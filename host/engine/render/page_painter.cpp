@@ -24,7 +24,8 @@ QFont referenceFont(const TextRun& t)
 
 class TextPainter {
 public:
-    void draw(QPainter& painter, const TextRun& t, double pixelsPerMm)
+    // The painter works in millimetres.
+    void draw(QPainter& painter, const TextRun& t)
     {
         const QFont font = referenceFont(t);
         const QString key = font.key();
@@ -32,9 +33,9 @@ public:
         if (it == capHeight_.end())
             it = capHeight_.insert(key, std::max(1.0, QFontMetricsF(font).capHeight()));
         // Reference glyphs scaled so their capitals are heightMm tall.
-        const double scale = t.heightMm * pixelsPerMm / it.value();
+        const double scale = t.heightMm / it.value();
         painter.save();
-        painter.translate(t.baselineStart * pixelsPerMm);
+        painter.translate(t.baselineStart);
         painter.rotate(-t.rotationDeg);
         painter.scale(scale * t.widthFactor * (t.mirrored ? -1.0 : 1.0), scale);
         if (std::abs(t.obliqueDeg) > 0.01)
@@ -55,21 +56,24 @@ void paintPage(const PlotPage& page, QPainter& painter, double pixelsPerMm)
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.scale(pixelsPerMm, pixelsPerMm);
     // Lines thinner than half a device dot vanish on rasters; keep them visible.
     const double thinnestMm = 0.5 / pixelsPerMm;
     TextPainter texts;
+    QPen pen(Qt::black, thinnestMm, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
     for (const PlacedPrimitive& item : page.items) {
-        if (item.clip) {
-            painter.setClipRect(QRectF(item.clip->topLeft() * pixelsPerMm, item.clip->size() * pixelsPerMm));
-        }
+        if (item.clip)
+            painter.setClipRect(*item.clip);
         if (const auto* s = std::get_if<Stroke>(&item.primitive)) {
-            QPen pen(QColor::fromRgb(s->color), std::max(s->widthMm, thinnestMm) * pixelsPerMm, Qt::SolidLine,
-                     Qt::RoundCap, Qt::RoundJoin);
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            QPolygonF points = s->points;
-            for (QPointF& p : points)
-                p *= pixelsPerMm;
+            const double width = std::max(s->widthMm, thinnestMm);
+            if (pen.color().rgba() != s->color || pen.widthF() != width) {
+                pen.setColor(QColor::fromRgba(s->color));
+                pen.setWidthF(width);
+                painter.setPen(pen);
+            }
+            const QPolygonF& points = s->points;
             if (points.size() == 2 && points[0] == points[1])
                 painter.drawPoint(points[0]);
             else if (s->closed)
@@ -80,15 +84,13 @@ void paintPage(const PlotPage& page, QPainter& painter, double pixelsPerMm)
             QPainterPath path;
             path.setFillRule(Qt::OddEvenFill);
             for (const QPolygonF& ring : f->rings) {
-                QPolygonF scaled = ring;
-                for (QPointF& p : scaled)
-                    p *= pixelsPerMm;
-                path.addPolygon(scaled);
+                path.addPolygon(ring);
                 path.closeSubpath();
             }
-            painter.fillPath(path, QColor::fromRgb(f->color));
+            painter.fillPath(path, QColor::fromRgba(f->color));
         } else if (const auto* t = std::get_if<TextRun>(&item.primitive)) {
-            texts.draw(painter, *t, pixelsPerMm);
+            texts.draw(painter, *t);
+            painter.setPen(pen);
         }
         if (item.clip)
             painter.setClipping(false);

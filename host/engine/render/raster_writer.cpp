@@ -36,8 +36,8 @@ QString writeRaster(const PlotPage& page, QIODevice& out, const char* format)
         paintPage(page, painter, pixelsPerMm);
     }
     QImageWriter writer(&out, format);
-    if (qstrcmp(format, "jpg") == 0)
-        writer.setQuality(92);
+    // JPEG: fine detail over size. PNG: quality selects a light, fast zlib level.
+    writer.setQuality(qstrcmp(format, "jpg") == 0 ? 92 : 70);
     if (!writer.write(image))
         return writer.errorString();
     return {};

@@ -82,13 +82,22 @@ FontChoice TextFonts::fontFor(const engine::TextStyle* style)
     return choice;
 }
 
+const QFontMetricsF& TextFonts::metrics(const FontChoice& font)
+{
+    const QString key = font.family + QLatin1Char(font.bold ? 'b' : '-') + QLatin1Char(font.italic ? 'i' : '-');
+    auto it = metrics_.find(key);
+    if (it == metrics_.end())
+        it = metrics_.insert(key, QFontMetricsF(fontAtReference(font)));
+    return it.value();
+}
+
 double TextFonts::emPerCapHeight(const FontChoice& font)
 {
     const QString key = font.family + QLatin1Char(font.bold ? 'b' : '-') + QLatin1Char(font.italic ? 'i' : '-');
     auto it = emPerCap_.constFind(key);
     if (it != emPerCap_.constEnd())
         return it.value();
-    const double cap = QFontMetricsF(fontAtReference(font)).capHeight();
+    const double cap = metrics(font).capHeight();
     const double ratio = cap > 0 ? kReferencePixels / cap : 1.4;
     emPerCap_.insert(key, ratio);
     return ratio;
@@ -96,7 +105,7 @@ double TextFonts::emPerCapHeight(const FontChoice& font)
 
 double TextFonts::textWidth(const QString& text, const FontChoice& font, double height, double widthFactor)
 {
-    const double advance = QFontMetricsF(fontAtReference(font)).horizontalAdvance(text);
+    const double advance = metrics(font).horizontalAdvance(text);
     return advance / kReferencePixels * emPerCapHeight(font) * height * widthFactor;
 }
 

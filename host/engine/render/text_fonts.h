@@ -7,6 +7,7 @@
 #include "model/tables.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -30,7 +31,9 @@ public:
 
 private:
     QFont fontAtReference(const FontChoice& font) const;
+    const QFontMetricsF& metrics(const FontChoice& font);
     QHash<QString, FontChoice> byFile_;
+    QHash<QString, QFontMetricsF> metrics_;
     QHash<QString, double> emPerCap_;
     QStringList families_;
 };
