@@ -252,5 +252,27 @@ TEST(PrintJobs, HostDyingCostsOnlyTheDrawingBeingPrinted)
     }
 }
 
+TEST(PrintJobs, JobEndsWhenNoHostCanBeStartedAgain)
+{
+    JobRig rig;
+    const QString a = rig.addDrawing("a.dwg");
+    const QString b = rig.addDrawing("b.dwg");
+    const QString c = rig.addDrawing("c.dwg");
+    rig.connector.onCreate("AutoCAD.Application.17", [] { return Result::fromError(429, "Cannot create"); });
+    rig.host().onPlot = [&](const QString& document) {
+        if (document == "a.dwg")
+            rig.letHostDie();
+    };
+    rig.print.Command2_Click();
+
+    EXPECT_EQ(rig.log->matching("end"), QStringList{"end"});
+    const QStringList lines = rig.logLines();
+    EXPECT_FALSE(lines.contains("log Opening Drawing " + c + " ..."));
+    // Both failed: the first lost its host, the second found none.
+    EXPECT_EQ(lines.filter(" -  "), (QStringList{"log 1 -  " + a, "log 2 -  " + b}));
+    EXPECT_TRUE(lines.contains(kFailedHeading));
+    EXPECT_EQ(lines.back(), "log Ready");
+}
+
 } // namespace
 } // namespace tessaro::testing
