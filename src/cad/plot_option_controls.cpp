@@ -18,8 +18,10 @@ namespace {
 void prepareBox(QComboBox* box)
 {
     box->setEditable(true);
-    // Typed texts are plot choices in their own right, never new entries.
+    // Typed texts are plot choices in their own right, never new entries,
+    // and are taken as typed: part of a device name stays a part.
     box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
 }
 
 // A typed character: a key press that carries text, other than the keys that

@@ -108,10 +108,12 @@ TEST(PlotOptionControls, InitialPrinterTextStillAsksForPapers)
 TEST(PlotOptionControls, TypedCharacterRunsPrinterHandlerBeforeAndAfterTheChange)
 {
     Controls c;
+    c.controls->printerList().addItem("PDF writer.pc3");
     c.printer->setEditText("PD");
     c.paperFills.clear();
     c.type(c.printer->lineEdit(), Qt::Key_F, "F");
     EXPECT_EQ(c.paperFills, (QStringList{"PD", "PDF"}));
+    EXPECT_EQ(c.options.CadPrinter, "PDF");
 }
 
 TEST(PlotOptionControls, CopiesBoxKeepsOnlyDigitsAndBackspace)
