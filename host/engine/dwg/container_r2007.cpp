@@ -20,18 +20,19 @@ Container readContainerR2007(const std::uint8_t* data, std::size_t size, Release
     c.codepage = fixed[0x13] | (fixed[0x14] << 8);
 
     R2007FileHeader header = readR2007FileHeader(file);
-    const auto pages = parsePageMap(readSystemPage(file, header.pageMap, "the page map"), file);
+    const auto pages = parseR2007PageMap(readR2007SystemPage(file, header.pageMap, "the page map"), file);
     auto mapAt = pages.find(header.sectionMapId);
     if (mapAt == pages.end())
         throw DecodeError("the page map does not list the section map (page " + std::to_string(header.sectionMapId) +
                           ")");
     header.sectionMap.address = mapAt->second.address;
-    const std::vector<Section> sections = parseSectionMap(readSystemPage(file, header.sectionMap, "the section map"));
+    const std::vector<R2007Section> sections =
+        parseR2007SectionMap(readR2007SystemPage(file, header.sectionMap, "the section map"));
 
     auto take = [&](const char* name) {
-        for (const Section& s : sections)
+        for (const R2007Section& s : sections)
             if (s.name == name)
-                return readSection(file, pages, s);
+                return readR2007Section(file, pages, s);
         throw DecodeError(std::string("the drawing has no ") + name + " section");
     };
     c.header = take("AcDb:Header");

@@ -23,7 +23,7 @@ std::uint64_t readLe64(const std::uint8_t* p);
 std::string hexText(std::uint64_t value);
 
 // Where a map lies (file offset) and how it is stored.
-struct SystemPageInfo {
+struct R2007SystemPage {
     std::uint64_t address = 0;
     std::uint64_t compressedSize = 0;
     std::uint64_t size = 0;        // expanded
@@ -31,10 +31,10 @@ struct SystemPageInfo {
 };
 
 struct R2007FileHeader {
-    SystemPageInfo pageMap;
+    R2007SystemPage pageMap;
     // The section map's page number in the page map; its address comes from there.
     std::uint64_t sectionMapId = 0;
-    SystemPageInfo sectionMap;
+    R2007SystemPage sectionMap;
     // Bytes of the header block repaired by its parity.
     std::size_t corrected = 0;
 };

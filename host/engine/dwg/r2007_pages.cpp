@@ -44,8 +44,8 @@ std::vector<std::uint8_t> decodeWords(const FileBytes& file, std::uint64_t addre
 
 // The stored bytes expanded into `size` bytes; stored data no shorter than
 // its expansion is kept as it is.
-std::vector<std::uint8_t> expand(const std::vector<std::uint8_t>& stored, std::uint64_t storedSize,
-                                 std::uint64_t size, const std::string& what)
+std::vector<std::uint8_t> expand(const std::vector<std::uint8_t>& stored, std::uint64_t storedSize, std::uint64_t size,
+                                 const std::string& what)
 {
     if (storedSize >= size)
         return std::vector<std::uint8_t>(stored.begin(), stored.begin() + std::ptrdiff_t(size));
@@ -58,7 +58,8 @@ std::vector<std::uint8_t> expand(const std::vector<std::uint8_t>& stored, std::u
 
 } // namespace
 
-std::vector<std::uint8_t> readSystemPage(const FileBytes& file, const SystemPageInfo& page, const std::string& what)
+std::vector<std::uint8_t> readR2007SystemPage(const FileBytes& file, const R2007SystemPage& page,
+                                              const std::string& what)
 {
     if (page.size > kMaxSystemPageSize || page.compressedSize > kMaxSystemPageSize)
         throw DecodeError(what + " declares an implausible size of " + std::to_string(page.size) + " bytes (" +
@@ -71,21 +72,21 @@ std::vector<std::uint8_t> readSystemPage(const FileBytes& file, const SystemPage
     // The stored data, padded to 8 bytes, is repeated to fill the code words;
     // the first copy is the one read.
     const std::uint64_t words = wordsFor(alignTo8(page.compressedSize) * page.repeatCount, kSystemPageCode.dataBytes);
-    std::vector<std::uint8_t> stored =
-        decodeWords(file, page.address, words, kSystemPageCode, what);
+    std::vector<std::uint8_t> stored = decodeWords(file, page.address, words, kSystemPageCode, what);
     return expand(stored, page.compressedSize, page.size, what);
 }
 
-std::map<std::uint64_t, PageLocation> parsePageMap(const std::vector<std::uint8_t>& map, const FileBytes& file)
+std::map<std::uint64_t, R2007PageLocation> parseR2007PageMap(const std::vector<std::uint8_t>& map,
+                                                             const FileBytes& file)
 {
-    std::map<std::uint64_t, PageLocation> pages;
+    std::map<std::uint64_t, R2007PageLocation> pages;
     std::uint64_t address = kPagesStart;
     for (std::size_t at = 0; at + 16 <= map.size(); at += 16) {
         const std::uint64_t size = readLe64(map.data() + at);
         const auto id = static_cast<std::int64_t>(readLe64(map.data() + at + 8));
         if (size > file.size)
-            throw DecodeError("the page map gives page " + std::to_string(id) + " a size of " +
-                              std::to_string(size) + " bytes, more than the file holds");
+            throw DecodeError("the page map gives page " + std::to_string(id) + " a size of " + std::to_string(size) +
+                              " bytes, more than the file holds");
         if (id > 0)
             pages[std::uint64_t(id)] = {address, size};
         address += size;
@@ -93,13 +94,13 @@ std::map<std::uint64_t, PageLocation> parsePageMap(const std::vector<std::uint8_
     return pages;
 }
 
-std::vector<Section> parseSectionMap(const std::vector<std::uint8_t>& map)
+std::vector<R2007Section> parseR2007SectionMap(const std::vector<std::uint8_t>& map)
 {
-    std::vector<Section> sections;
+    std::vector<R2007Section> sections;
     std::size_t at = 0;
     while (map.size() - at >= kSectionEntrySize) {
         const std::uint8_t* p = map.data() + at;
-        Section s;
+        R2007Section s;
         s.size = readLe64(p);
         s.pageSize = readLe64(p + 0x08);
         s.encryption = readLe64(p + 0x10);
@@ -123,7 +124,7 @@ std::vector<Section> parseSectionMap(const std::vector<std::uint8_t>& map)
                               " pages, more than the map holds");
         for (std::uint64_t i = 0; i < pageCount; ++i) {
             const std::uint8_t* q = map.data() + at;
-            SectionPage page;
+            R2007SectionPage page;
             page.offset = readLe64(q);
             page.id = readLe64(q + 0x10);
             page.size = readLe64(q + 0x18);
@@ -136,8 +137,9 @@ std::vector<Section> parseSectionMap(const std::vector<std::uint8_t>& map)
     return sections;
 }
 
-std::vector<std::uint8_t> readSection(const FileBytes& file, const std::map<std::uint64_t, PageLocation>& pages,
-                                      const Section& section)
+std::vector<std::uint8_t> readR2007Section(const FileBytes& file,
+                                           const std::map<std::uint64_t, R2007PageLocation>& pages,
+                                           const R2007Section& section)
 {
     const std::string name = "the section " + section.name;
     if (section.encryption == 1)
@@ -151,7 +153,7 @@ std::vector<std::uint8_t> readSection(const FileBytes& file, const std::map<std:
     // Pages that hold only zeros are not stored, but no more than one page's
     // worth can be missing at the end.
     std::uint64_t end = 0;
-    for (const SectionPage& page : section.pages) {
+    for (const R2007SectionPage& page : section.pages) {
         if (page.size > kMaxDataPageSize || page.offset > section.size || page.size > section.size - page.offset)
             throw DecodeError(name + ": page " + std::to_string(page.id) + " of " + std::to_string(page.size) +
                               " bytes would be placed at " + std::to_string(page.offset) + ", outside the section of " +
@@ -163,7 +165,7 @@ std::vector<std::uint8_t> readSection(const FileBytes& file, const std::map<std:
                           std::to_string(end));
 
     std::vector<std::uint8_t> out(section.size, 0);
-    for (const SectionPage& page : section.pages) {
+    for (const R2007SectionPage& page : section.pages) {
         const std::string what = "page " + std::to_string(page.id) + " of " + name;
         auto found = pages.find(page.id);
         if (found == pages.end())

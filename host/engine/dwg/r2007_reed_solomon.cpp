@@ -31,10 +31,7 @@ public:
     {
         return (a == 0 || b == 0) ? 0 : m_exp[m_log[a] + m_log[b]];
     }
-    std::uint8_t div(std::uint8_t a, std::uint8_t b) const
-    {
-        return a == 0 ? 0 : m_exp[m_log[a] + 255 - m_log[b]];
-    }
+    std::uint8_t div(std::uint8_t a, std::uint8_t b) const { return a == 0 ? 0 : m_exp[m_log[a] + 255 - m_log[b]]; }
     // alpha raised to e (any non-negative e).
     std::uint8_t power(unsigned e) const { return m_exp[e % 255]; }
     unsigned log(std::uint8_t a) const { return m_log[a]; }

@@ -11,7 +11,7 @@
 namespace cadhost::engine::dwg {
 
 struct ReedSolomonCode {
-    int dataBytes;         // k
+    int dataBytes;            // k
     unsigned fieldPolynomial; // the primitive polynomial of the field, with its x^8 term
 };
 

@@ -101,7 +101,10 @@ TEST(Decompress2007, RefusesDamagedStreams)
     };
     const Case cases[] = {
         {"copy before the start", {0x20, 0, 0, 0x02, 'b', 'a', 0x60, 0x13}, 64, "before its start"},
-        {"more output than declared", {0x20, 0, 0, 0x02, 'b', 'a', 0x60, 0x03, 'z', 'y', 'x'}, 9, "past its declared size"},
+        {"more output than declared",
+         {0x20, 0, 0, 0x02, 'b', 'a', 0x60, 0x03, 'z', 'y', 'x'},
+         9,
+         "past its declared size"},
         {"run past the input", {0x05, 'A', 'B'}, 64, "past its end"},
         {"code cut off", {0x00, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 0x12}, 64, "ends early"},
         {"opening cut off", {0x20, 0}, 64, "ends early"},
