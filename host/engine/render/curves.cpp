@@ -28,7 +28,7 @@ int chordCount(double radius, double sweep, double tolerance)
     if (!(radius > 0) || !std::isfinite(radius))
         return 1;
     if (!(tolerance > 0))
-        tolerance = radius / 500.0;
+        tolerance = radius / 2000.0;
     const double ratio = std::clamp(1.0 - tolerance / radius, -1.0, 1.0);
     const double step = 2.0 * std::acos(ratio);
     const int n = step > 1e-9 ? int(std::ceil(std::abs(sweep) / step)) : 4096;

@@ -26,7 +26,8 @@ QPolygonF bulgePoints(QPointF from, QPointF to, double bulge, double tolerance);
 // through its fit points when it has no control points. 2D (x, y) only.
 QPolygonF splinePoints(const engine::Spline& spline, double tolerance);
 
-// Number of chords a curve of this radius and swept angle needs.
+// Number of chords a curve of this radius and swept angle needs; a
+// tolerance of 0 means a two-thousandth of the radius.
 int chordCount(double radius, double sweep, double tolerance);
 
 } // namespace cadhost::render

@@ -820,11 +820,9 @@ QRectF plotArea(const Drawing& drawing, const Layout& layout, const RenderOption
         return {};
     BoundsSink bounds;
     Frame top;
-    // Coarse curves are enough for the extents: a thousandth of the drawing.
-    const Vec3& lo = layout.isModel() ? drawing.header.extMin : drawing.header.paperExtMin;
-    const Vec3& hi = layout.isModel() ? drawing.header.extMax : drawing.header.paperExtMax;
-    const double diagonal = hi.x > lo.x ? std::hypot(hi.x - lo.x, hi.y - lo.y) : 0.0;
-    Walker coarse(drawing, options, bounds, diagonal > 0 ? diagonal / 1000.0 : 0.0);
+    // Curves relative to their own size (a two-thousandth of the radius), so
+    // that the extents miss no more of an arc than the plot shows.
+    Walker coarse(drawing, options, bounds, 0.0);
     coarse.drawBlockEntities(*content, top, !layout.isModel());
     if (bounds.empty())
         return {};
@@ -848,7 +846,10 @@ PlotPage renderLayout(const Drawing& drawing, const Layout& layout, const Render
     Walker walker(drawing, options, sink, toleranceMm);
     Frame top;
     top.xf = placementTransform(area, options.placement);
-    sink.setClip(page.printableMm);
+    // Geometry on the extents' edge may pass the printable area by a chord's
+    // sag; only what lies clearly outside is cut.
+    const QRectF printable = page.printableMm;
+    sink.setClip(printable.adjusted(-0.5, -0.5, 0.5, 0.5));
     walker.drawBlockEntities(*content, top, !layout.isModel());
     return page;
 }
