@@ -33,6 +33,79 @@ void PrintJobs::mnuPrintMultiple_Click()
     run(Command::Selected);
 }
 
+PrintJobs::DrawingOutcome PrintJobs::printDrawing(Command command, const QString& path, QStringList& printed,
+                                                 QStringList& failed)
+{
+    JobContext& c = context_;
+    StatusReporter& status = c.status;
+    status.addStatusLine(kOpeningDrawing + path + kEllipsis);
+    if (command == Command::AllButton) {
+        c.stop.requested = false;
+        if (stopAfterPendingInput(c.input, c.stop))
+            return DrawingOutcome::Stopped;
+    } else {
+        if (command == Command::AllMenu)
+            c.stop.requested = false;
+        if (stopAfterEvents(c.input, c.stop))
+            return DrawingOutcome::Stopped;
+    }
+
+    c.preview.setDrawingFileName(path);
+    c.preview.setHint(path);
+
+    const bool opened = documents_.OpenDrawing(path, true);
+    if (command == Command::Selected) {
+        if (stopAfterEvents(c.input, c.stop))
+            return DrawingOutcome::Stopped;
+        if (!opened)
+            status.addStatusLine(kErrorOpening + path + kEllipsis);
+    } else {
+        if (!opened)
+            status.addStatusLine(kErrorOpening + path + kEllipsis);
+        if (stopAfterEvents(c.input, c.stop))
+            return DrawingOutcome::Stopped;
+    }
+
+    const bool activated = documents_.ActivateDrawing(path, true);
+    if (!activated || !opened) {
+        status.addStatusLine(kErrorOpening + path + kEllipsis);
+        failed.push_back(path);
+        return DrawingOutcome::Abandoned;
+    }
+
+    const std::optional<qint32> layouts = plotter_.GetLayouts();
+    QString entry;
+    if (c.printLayouts() && layouts.value_or(0) > 0) {
+        status.addStatusLine(QStringLiteral("Printing All Layouts of ") + path + kEllipsis);
+        if (stopAfterEvents(c.input, c.stop))
+            return DrawingOutcome::Stopped;
+        plotter_.SetLayoutsToPlot();
+        entry = QStringLiteral("All Layouts of ") + path;
+    } else {
+        status.addStatusLine(QStringLiteral("Printing Model Space from Drawing ") + path + kEllipsis);
+        if (stopAfterEvents(c.input, c.stop))
+            return DrawingOutcome::Stopped;
+        plotter_.PlotActiveLayout();
+        entry = path;
+    }
+    // A host that went away during the plot printed nothing.
+    if (c.connection.IsAutoCADAlive())
+        printed.push_back(entry);
+    else
+        failed.push_back(path);
+
+    const QString closing = QStringLiteral("Closing Drawing ") + path + kEllipsis;
+    if (command == Command::AllMenu) {
+        status.addStatusLine(closing);
+        if (stopAfterPendingInput(c.input, c.stop))
+            return DrawingOutcome::Stopped;
+    } else {
+        status.appendStatusLine(closing);
+    }
+    documents_.CloseActiveDrawing();
+    return DrawingOutcome::Done;
+}
+
 void PrintJobs::run(Command command)
 {
     JobContext& c = context_;
@@ -110,78 +183,19 @@ void PrintJobs::run(Command command)
             break;
         case Command::Selected:
             status.setStatusText(QStringLiteral("Processing %1 of %2 ...").arg(number).arg(total));
-            if (!drawingFileExists(path))
-                continue;
             break;
         }
+        // A selected drawing that has gone from disk is passed over without a word.
+        if (command == Command::Selected && !drawingFileExists(path))
+            continue;
 
         c.CurrentDrawingPath = path;
         if (!path.isEmpty()) {
-            status.addStatusLine(kOpeningDrawing + path + kEllipsis);
-            if (command == Command::AllButton) {
-                c.stop.requested = false;
-                if (stopAfterPendingInput(c.input, c.stop))
-                    break;
-            } else {
-                if (command == Command::AllMenu)
-                    c.stop.requested = false;
-                if (stopAfterEvents(c.input, c.stop))
-                    break;
-            }
-
-            c.preview.setDrawingFileName(path);
-            c.preview.setHint(path);
-
-            const bool opened = documents_.OpenDrawing(path, true);
-            if (command == Command::Selected) {
-                if (stopAfterEvents(c.input, c.stop))
-                    break;
-                if (!opened)
-                    status.addStatusLine(kErrorOpening + path + kEllipsis);
-            } else {
-                if (!opened)
-                    status.addStatusLine(kErrorOpening + path + kEllipsis);
-                if (stopAfterEvents(c.input, c.stop))
-                    break;
-            }
-
-            const bool activated = documents_.ActivateDrawing(path, true);
-            if (!activated || !opened) {
-                status.addStatusLine(kErrorOpening + path + kEllipsis);
-                failed.push_back(path);
+            const DrawingOutcome outcome = printDrawing(command, path, printed, failed);
+            if (outcome == DrawingOutcome::Stopped)
+                break;
+            if (outcome == DrawingOutcome::Abandoned)
                 continue;
-            }
-
-            const std::optional<qint32> layouts = plotter_.GetLayouts();
-            QString entry;
-            if (c.printLayouts() && layouts.value_or(0) > 0) {
-                status.addStatusLine(QStringLiteral("Printing All Layouts of ") + path + kEllipsis);
-                if (stopAfterEvents(c.input, c.stop))
-                    break;
-                plotter_.SetLayoutsToPlot();
-                entry = QStringLiteral("All Layouts of ") + path;
-            } else {
-                status.addStatusLine(QStringLiteral("Printing Model Space from Drawing ") + path + kEllipsis);
-                if (stopAfterEvents(c.input, c.stop))
-                    break;
-                plotter_.PlotActiveLayout();
-                entry = path;
-            }
-            // A host that went away during the plot printed nothing.
-            if (c.connection.IsAutoCADAlive())
-                printed.push_back(entry);
-            else
-                failed.push_back(path);
-
-            const QString closing = QStringLiteral("Closing Drawing ") + path + kEllipsis;
-            if (command == Command::AllMenu) {
-                status.addStatusLine(closing);
-                if (stopAfterPendingInput(c.input, c.stop))
-                    break;
-            } else {
-                status.appendStatusLine(closing);
-            }
-            documents_.CloseActiveDrawing();
         }
 
         c.window.setBusyPointer(false);

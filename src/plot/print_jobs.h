@@ -23,7 +23,12 @@ public:
 
 private:
     enum class Command { AllButton, AllMenu, Selected };
+    // What became of one drawing: done, abandoned after a failed open (the
+    // end-of-drawing steps are skipped), or stopped by the user.
+    enum class DrawingOutcome { Done, Abandoned, Stopped };
     void run(Command command);
+    // Opens, plots and closes one drawing, adding it to one of the lists.
+    DrawingOutcome printDrawing(Command command, const QString& path, QStringList& printed, QStringList& failed);
 
     JobContext& context_;
     DrawingDocuments& documents_;
