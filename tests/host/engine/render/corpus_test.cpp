@@ -34,7 +34,8 @@ TEST(CorpusPlots, EveryDrawingPlotsToPdf)
                 const QRectF box = render::PlotPage{page.paperMm, {}, 0, {item}}.contentBounds();
                 if (box.isNull())
                     continue;
-                EXPECT_TRUE(QRectF(QPointF(-0.01, -0.01), page.paperMm + QSizeF(0.02, 0.02)).contains(box.topLeft()))
+                // Curves on the extents' edge may pass it by a chord's sag, never by more than 0.5 mm.
+                EXPECT_TRUE(QRectF(QPointF(-0.5, -0.5), page.paperMm + QSizeF(1.0, 1.0)).contains(box.topLeft()))
                     << path.toStdString() << " draws off the sheet";
                 break;
             }
