@@ -15,11 +15,11 @@ using tessaro::HelpViewer;
 
 namespace {
 
-// The help file the build compiled from the help pages.
+// The help file the build compiled from the help pages, beside the programs.
 QString builtHelpFile()
 {
     const QString binDir = qEnvironmentVariable("TESSARO_BIN_DIR");
-    return binDir.isEmpty() ? QString() : binDir + "/help.chm";
+    return (binDir.isEmpty() ? QCoreApplication::applicationDirPath() + "/../bin" : binDir) + "/help.chm";
 }
 
 #define REQUIRE_HELP_FILE()                                                                                   \

@@ -1,6 +1,7 @@
 #include "preview_fixtures.h"
 #include "thumbnail/thumbnail_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -48,10 +49,13 @@ TEST_F(Thumbnailer, WritesNothingWhenThereIsNoPreviewOrNoPlace)
 
 TEST_F(Thumbnailer, CommandLineExitCodes)
 {
-    const QString binDir = qEnvironmentVariable("TESSARO_BIN_DIR");
+    // The programs are built beside the tests' own folder unless told otherwise.
+    QString binDir = qEnvironmentVariable("TESSARO_BIN_DIR");
     if (binDir.isEmpty())
-        GTEST_SKIP() << "TESSARO_BIN_DIR not set";
+        binDir = QCoreApplication::applicationDirPath() + "/../bin";
     const QString program = binDir + "/tessaro-thumbnailer";
+    if (!QFile::exists(program))
+        GTEST_SKIP() << "tessaro-thumbnailer not built";
     struct Case {
         QStringList args;
         int exitCode;
