@@ -51,7 +51,7 @@ frmAbout::frmAbout(std::function<void()> startSysInfo, QWidget* parent)
     QLabel* lblVersion =
         label(this, "lblVersion", versionText(TESSARO_VERSION_MAJOR, TESSARO_VERSION_MINOR, TESSARO_VERSION_PATCH));
     QLabel* lblTitle = label(this, "lblTitle",
-                             applicationTitle + QStringLiteral(" - AutoCAD Batch Plot Utility") + QLatin1Char('\n')
+                             applicationTitle + QStringLiteral(" - AutoCAD Batch Plot Utility\r\n")
                                  + QStringLiteral("Whole folders of drawings printed in one run"));
     QLabel* lblDescription = label(this, "lblDescription",
                                    QStringLiteral("This application Opens and Prints Autocad Drawings ")

@@ -40,7 +40,7 @@ TEST(AboutBox, ShowsTheProgramsTextsAndVersion)
     EXPECT_FALSE(box.isModal());
     EXPECT_EQ(labelText(box, "lblVersion"),
               versionText(TESSARO_VERSION_MAJOR, TESSARO_VERSION_MINOR, TESSARO_VERSION_PATCH));
-    const QStringList title = labelText(box, "lblTitle").split('\n');
+    const QStringList title = labelText(box, "lblTitle").split("\r\n");
     ASSERT_EQ(title.size(), 2);
     EXPECT_EQ(title[0], "Tessaro - AutoCAD Batch Plot Utility");
     EXPECT_FALSE(title[1].isEmpty());
