@@ -4,6 +4,8 @@
 #include "r2007_decompress.h"
 #include "r2007_reed_solomon.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace cadhost::engine::dwg {
@@ -15,6 +17,44 @@ constexpr std::size_t kHeaderWords = 3;
 constexpr std::size_t kExpandedHeaderSize = 0x110;
 // Page numbers and map addresses count from the end of the header block.
 constexpr std::uint64_t kPagesStart = 0x480;
+constexpr std::size_t kHeaderCheckAt = 0x108;
+
+constexpr std::array<std::uint64_t, 256> makeCrc64Table()
+{
+    constexpr std::uint64_t polynomial = 0x42F0E1EBA9EA3693; // ECMA-182
+    std::array<std::uint64_t, 256> table{};
+    for (std::uint64_t i = 0; i < 256; ++i) {
+        std::uint64_t crc = i << 56;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 63) ? (crc << 1) ^ polynomial : crc << 1;
+        table[i] = crc;
+    }
+    return table;
+}
+
+constexpr auto kCrc64Table = makeCrc64Table();
+
+// The 64-bit check of the expanded header: the bytes of every 8-byte group
+// are fed pairwise from the last pair to the first, a shorter tail in its
+// own fixed order; the seed is first stirred with the data's length.
+std::uint64_t headerCheck(const std::uint8_t* data, std::size_t size)
+{
+    static constexpr std::uint8_t kGroup[8] = {6, 7, 4, 5, 2, 3, 0, 1};
+    static constexpr std::uint8_t kTail[8][7] = {
+        {}, {0}, {0, 1}, {0, 1, 2}, {2, 3, 0, 1}, {2, 3, 0, 1, 4}, {2, 3, 0, 1, 4, 5}, {2, 3, 0, 1, 4, 5, 6},
+    };
+    std::uint64_t seed = std::uint64_t(size) * 0x343FD + 0x269EC3;
+    seed = seed * 0x1000343FDull + (size + 0x269EC3);
+    std::uint64_t crc = ~seed;
+    auto feed = [&crc](std::uint8_t b) { crc = kCrc64Table[(b ^ (crc >> 56)) & 0xFF] ^ (crc << 8); };
+    std::size_t at = 0;
+    for (; size - at >= 8; at += 8)
+        for (std::uint8_t i : kGroup)
+            feed(data[at + i]);
+    for (std::size_t i = 0; i < size - at; ++i)
+        feed(data[at + kTail[size - at][i]]);
+    return ~crc;
+}
 
 } // namespace
 
@@ -74,6 +114,11 @@ R2007FileHeader readR2007FileHeader(const FileBytes& file)
     } catch (const DecodeError& e) {
         throw DecodeError(std::string("the file header is damaged: ") + e.what());
     }
+
+    const std::uint64_t check = readLe64(fields.data() + kHeaderCheckAt);
+    std::fill(fields.begin() + kHeaderCheckAt, fields.end(), 0);
+    if (headerCheck(fields.data(), fields.size()) != check)
+        throw DecodeError("the file header is damaged: its check value does not match");
 
     const std::uint8_t* f = fields.data();
     const std::uint64_t pageMapOffset = readLe64(f + 0x38);
