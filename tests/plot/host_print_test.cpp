@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,14 @@ protected:
 
 TEST_F(PrintJobsWithHost, PrintsEachDrawingOfAFolderToAPdfBesideIt)
 {
+    // A PDF writer among the user's own plot devices of the host started below.
+    QDir().mkpath(dir.path() + "/config/cadhost/plotters");
+    QFile device(dir.path() + "/config/cadhost/plotters/DWG To PDF.pc3");
+    ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+    device.write("format=cadhost-pc3 1\ndriver=pdf\nmedia-group=iso-full-bleed\n");
+    device.close();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/config"));
+
     connection.ConnectAutoCAD();
     ASSERT_TRUE(connection.AcadApp());
 
@@ -95,6 +104,11 @@ TEST_F(PrintJobsWithHost, PrintsEachDrawingOfAFolderToAPdfBesideIt)
     options.CadPaper = firstContaining(automation::call(layout, "GetCanonicalMediaNames").strings(), "A4");
     options.CadCTB = "monochrome.ctb";
     ASSERT_FALSE(options.CadPaper.isEmpty());
+    // A host built without drawing support says so when asked to plot.
+    const automation::Result probe = automation::call(automation::get(doc, "Plot").object(), "PlotToFile",
+                                                      {dir.path() + "/probe.pdf", options.CadPrinter});
+    if (probe.description().contains("graphics layer"))
+        GTEST_SKIP() << probe.description().toStdString();
 
     const QString folder = dir.path() + "/";
     writeDrawing(folder + "a.dxf", 100, 50);
