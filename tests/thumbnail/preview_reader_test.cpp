@@ -1,6 +1,10 @@
 #include "preview_fixtures.h"
 #include "support/corpus.h"
+#include "thumbnail/dwg_preview_locator.h"
+#include "thumbnail/dxf_preview_locator.h"
 #include "thumbnail/preview_reader.h"
+
+#include <QBuffer>
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +36,25 @@ void expectSamePixels(const QImage& actual, const QImage& expected)
                            QPoint(expected.width() - 1, expected.height() - 1), QPoint(1, 1)})
         EXPECT_EQ(QColor(actual.pixel(p)), QColor(expected.pixel(p))) << p.x() << "," << p.y();
 }
+
+// A file in memory that counts the bytes taken from it.
+class CountingBuffer : public QBuffer {
+public:
+    explicit CountingBuffer(const QByteArray& bytes)
+    {
+        setData(bytes);
+        open(QIODevice::ReadOnly);
+    }
+    qint64 bytesTaken = 0;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = QBuffer::readData(data, maxSize);
+        bytesTaken += qMax<qint64>(n, 0);
+        return n;
+    }
+};
 
 class PreviewReader : public ::testing::Test {
 protected:
@@ -250,4 +273,32 @@ TEST_F(PreviewReader, MissingOrForeignFilesYieldNothing)
     EXPECT_FALSE(readEmbeddedPreview(dir.path()).has_value());
     const QString png = writeFile(dir.path(), "picture.dwg", pngBytes(cornerImage(4, 4)));
     EXPECT_FALSE(readEmbeddedPreview(png).has_value());
+}
+
+TEST_F(PreviewReader, ReadsOnlyTheBytesThatHoldThePreview)
+{
+    const QByteArray picture = bareBitmap(cornerImage(64, 48));
+    constexpr qsizetype drawingBytes = 24 * 1024 * 1024;
+
+    // The image block sits near the start of a DWG file.
+    CountingBuffer dwg(dwgWithImageBlock("AC1015", {{2, picture}}) + QByteArray(drawingBytes, '\x11'));
+    ASSERT_TRUE(tessaro::thumbnail::findDwgPreview(dwg));
+    EXPECT_LT(dwg.bytesTaken, picture.size() + 64 * 1024);
+
+    // The THUMBNAILIMAGE section ends a DXF file, after the drawing.
+    QByteArray drawing;
+    while (drawing.size() < drawingBytes)
+        drawing += "  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n 11\r\n3.0\r\n 21\r\n4.0\r\n";
+    QByteArray dxf = dxfWithPicture(picture);
+    dxf.insert(dxf.indexOf("  0\r\nSECTION\r\n  2\r\nTHUMBNAILIMAGE"),
+               "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" + drawing + "  0\r\nENDSEC\r\n");
+    CountingBuffer withPreview(dxf);
+    ASSERT_TRUE(tessaro::thumbnail::findDxfPreview(withPreview));
+    EXPECT_LT(withPreview.bytesTaken, 3 * picture.size() + 192 * 1024);
+
+    // Without the section only a bounded tail of the file is looked at, even
+    // when the drawing's last section is longer than that.
+    CountingBuffer withoutPreview("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" + drawing + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+    EXPECT_FALSE(tessaro::thumbnail::findDxfPreview(withoutPreview));
+    EXPECT_LT(withoutPreview.bytesTaken, 9 * 1024 * 1024);
 }
