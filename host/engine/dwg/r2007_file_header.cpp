@@ -91,7 +91,7 @@ R2007FileHeader readR2007FileHeader(const FileBytes& file)
     R2007FileHeader h;
     std::vector<std::uint8_t> block;
     try {
-        block = decodeReedSolomon(coded, kHeaderWords, kSystemPageCode, &h.corrected);
+        block = decodeReedSolomon(coded, kHeaderWords, kSystemPageCode);
     } catch (const DecodeError& e) {
         throw DecodeError(std::string("the file header is damaged: ") + e.what());
     }

@@ -35,8 +35,6 @@ struct R2007FileHeader {
     // The section map's page number in the page map; its address comes from there.
     std::uint64_t sectionMapId = 0;
     R2007SystemPage sectionMap;
-    // Bytes of the header block repaired by its parity.
-    std::size_t corrected = 0;
 };
 
 // Decodes the header block at 0x80. Throws DecodeError saying what is wrong.
