@@ -51,6 +51,28 @@ QList<double> coordinatesOf(const Entity& e)
     return out;
 }
 
+// The angle from the major axis of the point at a parameter of an ellipse.
+// A full turn stays a full turn.
+double ellipseAngle(double ratio, double parameter)
+{
+    constexpr double turn = 2 * 3.14159265358979323846;
+    if (std::fabs(parameter - turn) < 1e-12)
+        return turn;
+    double a = std::atan2(ratio * std::sin(parameter), std::cos(parameter));
+    return a < 0 ? a + turn : a;
+}
+
+// The point at a parameter of an ellipse.
+engine::Vec3 ellipsePoint(const engine::Ellipse& el, const engine::Vec3& normal, double parameter)
+{
+    const engine::Vec3& a = el.majorAxis;
+    const engine::Vec3 minor{el.ratio * (normal.y * a.z - normal.z * a.y), el.ratio * (normal.z * a.x - normal.x * a.z),
+                             el.ratio * (normal.x * a.y - normal.y * a.x)};
+    const double c = std::cos(parameter);
+    const double s = std::sin(parameter);
+    return {el.center.x + a.x * c + minor.x * s, el.center.y + a.y * c + minor.y * s, el.center.z + a.z * c + minor.z * s};
+}
+
 int colorNumber(const engine::Color& c)
 {
     return c.index;
@@ -90,7 +112,7 @@ void EntityObject::registerMembers(const Entity& made)
     readable(QStringLiteral("Layer"), [this] { return entity().properties.layer; });
     readable(QStringLiteral("Linetype"), [this] {
         const QString& lt = entity().properties.linetype;
-        return lt.isEmpty() ? QStringLiteral("BYLAYER") : lt;
+        return lt.isEmpty() ? QStringLiteral("ByLayer") : lt;
     });
     readable(QStringLiteral("Color"), [this] { return colorNumber(entity().properties.color); });
     readable(QStringLiteral("Lineweight"), [this] { return int(entity().properties.lineweight); });
@@ -128,8 +150,20 @@ void EntityObject::registerMembers(const Entity& made)
         readable(QStringLiteral("Center"), geometry([el](const Entity& e) { return pointValue(el(e).center); }));
         readable(QStringLiteral("MajorAxis"), geometry([el](const Entity& e) { return pointValue(el(e).majorAxis); }));
         readable(QStringLiteral("RadiusRatio"), geometry([el](const Entity& e) { return QVariant(el(e).ratio); }));
-        readable(QStringLiteral("StartAngle"), geometry([el](const Entity& e) { return QVariant(el(e).startParam); }));
-        readable(QStringLiteral("EndAngle"), geometry([el](const Entity& e) { return QVariant(el(e).endParam); }));
+        readable(QStringLiteral("StartPoint"), geometry([el](const Entity& e) {
+            return pointValue(ellipsePoint(el(e), e.properties.extrusion, el(e).startParam));
+        }));
+        readable(QStringLiteral("EndPoint"), geometry([el](const Entity& e) {
+            return pointValue(ellipsePoint(el(e), e.properties.extrusion, el(e).endParam));
+        }));
+        readable(QStringLiteral("StartParameter"), geometry([el](const Entity& e) { return QVariant(el(e).startParam); }));
+        readable(QStringLiteral("EndParameter"), geometry([el](const Entity& e) { return QVariant(el(e).endParam); }));
+        readable(QStringLiteral("StartAngle"), geometry([el](const Entity& e) {
+            return QVariant(ellipseAngle(el(e).ratio, el(e).startParam));
+        }));
+        readable(QStringLiteral("EndAngle"), geometry([el](const Entity& e) {
+            return QVariant(ellipseAngle(el(e).ratio, el(e).endParam));
+        }));
     }
     if (!coordinatesOf(made).isEmpty() || made.as<engine::LwPolyline>() || made.as<engine::Polyline>())
         readable(QStringLiteral("Coordinates"), geometry([](const Entity& e) { return QVariant::fromValue(coordinatesOf(e)); }));

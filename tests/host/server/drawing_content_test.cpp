@@ -7,7 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -353,6 +356,98 @@ TEST_F(ContentFixture, CorpusDrawingsShowTheirContentThroughTheObjects)
                   int(expected.drawing->modelSpace()->entities.size()));
         doc->call("Close", {false});
     }
+}
+
+} // namespace
+} // namespace cadhost::server
+
+namespace cadhost::server {
+namespace {
+
+// Property values as the CAD application's own dump beside a corpus drawing
+// lists them: ";   Name (RO) = value".
+QHash<QString, QString> dumpedProperties(const QString& path)
+{
+    QHash<QString, QString> out;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return out;
+    static const QRegularExpression line(QStringLiteral("^;\\s+(\\w+)(?: \\(RO\\))? = (.*)$"));
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const auto m = line.match(QString::fromLatin1(raw).trimmed());
+        if (m.hasMatch())
+            out.insert(m.captured(1), m.captured(2).trimmed());
+    }
+    return out;
+}
+
+QList<double> numbers(const QString& text)
+{
+    QList<double> out;
+    for (const QString& part : QString(text).remove('(').remove(')').split(' ', Qt::SkipEmptyParts))
+        if (part != QLatin1String("..."))
+            out << part.toDouble();
+    return out;
+}
+
+bool close(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-4 + 1e-5 * std::fabs(b);
+}
+
+TEST_F(ContentFixture, EntitiesAgreeWithTheApplicationsDumpOfThem)
+{
+    TESSARO_REQUIRE_CORPUS();
+    const QStringList compared{"ObjectName", "Handle",    "Layer",      "Linetype",       "Center",
+                               "Radius",     "StartAngle", "EndAngle", "StartPoint",     "EndPoint",
+                               "Coordinates", "TextString", "InsertionPoint", "Height", "Rotation"};
+    int checked = 0;
+    for (const QString& file : tessaro::testing::corpusFiles({QStringLiteral(".dxf")})) {
+        const QString dumpPath = file.left(file.size() - 4) + QStringLiteral(".txt");
+        const QHash<QString, QString> dump = dumpedProperties(dumpPath);
+        if (!dump.contains("Handle"))
+            continue;
+        SCOPED_TRACE(file.toStdString());
+        const ObjectPtr doc = open(file, true);
+        ObjectPtr entity;
+        for (const ObjectPtr& e : items(object(doc->get("ModelSpace"))))
+            if (QLatin1Char('"') + e->get("Handle").toString() + QLatin1Char('"') == dump.value("Handle"))
+                entity = e;
+        ASSERT_TRUE(entity) << "no entity with handle " << dump.value("Handle").toStdString();
+        // Kinds the host keeps no geometry for (helices, multilines ...) show
+        // only the properties every entity has.
+        static const QStringList general{"ObjectName", "Handle", "Layer", "Linetype"};
+        static const QStringList modelled{"\"AcDbLine\"",     "\"AcDbArc\"",       "\"AcDbCircle\"",
+                                          "\"AcDbEllipse\"",  "\"AcDbPolyline\"",  "\"AcDbMText\"",
+                                          "\"AcDbText\"",     "\"AcDbPoint\"",     "\"AcDb3dPolyline\"",
+                                          "\"AcDb2dPolyline\"", "\"AcDbBlockReference\""};
+        const bool geometry = modelled.contains(dump.value("ObjectName"));
+        for (const QString& name : compared) {
+            if (!dump.contains(name) || (!geometry && !general.contains(name)))
+                continue;
+            SCOPED_TRACE(name.toStdString());
+            const QString expected = dump.value(name);
+            const QVariant actual = entity->get(name);
+            if (expected.startsWith('"')) {
+                EXPECT_EQ(QLatin1Char('"') + actual.toString() + QLatin1Char('"'), expected);
+            } else {
+                const QList<double> want = numbers(expected);
+                const QList<double> got = actual.canConvert<QList<double>>() && actual.typeId() != QMetaType::Double
+                                              ? actual.value<QList<double>>()
+                                              : QList<double>{actual.toDouble()};
+                // Long lists are cut short in the dump ("... )").
+                if (expected.contains(QLatin1String("...")))
+                    ASSERT_GE(got.size(), want.size());
+                else
+                    ASSERT_EQ(got.size(), want.size());
+                for (qsizetype i = 0; i < want.size(); ++i)
+                    EXPECT_TRUE(close(got[i], want[i])) << got[i] << " against " << want[i];
+            }
+        }
+        ++checked;
+        doc->call("Close", {false});
+    }
+    EXPECT_GT(checked, 0);
 }
 
 } // namespace
