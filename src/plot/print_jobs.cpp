@@ -114,6 +114,7 @@ void PrintJobs::run(Command command)
         return;
 
     QString savedStatus;
+    QString progressText;
     QString savedPreviewFile;
     QString savedPreviewHint;
     const auto savePreview = [&] {
@@ -170,8 +171,12 @@ void PrintJobs::run(Command command)
         status.setProgress(batchPercent(number, total));
         switch (command) {
         case Command::AllButton:
-            savedStatus = status.statusText();
-            status.setStatusText(QStringLiteral("Processing %1 of %2 ...").arg(number).arg(total));
+            // Read again per drawing, but never the job's own progress text,
+            // which a drawing that failed to open leaves behind.
+            if (status.statusText() != progressText)
+                savedStatus = status.statusText();
+            progressText = QStringLiteral("Processing %1 of %2 ...").arg(number).arg(total);
+            status.setStatusText(progressText);
             break;
         case Command::AllMenu:
             status.setStatusText(QStringLiteral("Processing ..."));

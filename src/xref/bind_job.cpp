@@ -132,7 +132,7 @@ bool BindJob::BindExternalReferences()
     if (!doc)
         return false;
     const QString folder = automation::get(doc, QStringLiteral("Path")).string();
-    qint16 references = 0;
+    int references = 0;
     int unresolved = 0;
     int boundCount = 0;
 

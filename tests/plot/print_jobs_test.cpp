@@ -79,6 +79,9 @@ TEST(PrintJobs, ButtonReportsAMissingDrawingAsFailedAndGoesOn)
     EXPECT_EQ(rig.logLines(), expected);
     EXPECT_EQ(rig.host().plotFiles, (QStringList{rig.dir.path() + "/a.pdf", rig.dir.path() + "/c.pdf"}));
     EXPECT_TRUE(rig.host().open.isEmpty());
+    // The drawing that failed left its progress text up; the job still ends
+    // with the text it found.
+    EXPECT_EQ(rig.shell.status, "Idle");
     // The preview shows again what it showed before the job.
     EXPECT_EQ(rig.shell.previewFile, "/before/shown.dwg");
     EXPECT_EQ(rig.shell.previewHint, "shown before");
