@@ -11,6 +11,7 @@ namespace cadhost::engine::dwg {
 namespace {
 
 constexpr int kWordSize = 255;
+constexpr int kMaxParity = 16;
 
 // Arithmetic in GF(256) built on one primitive polynomial.
 class Field {
@@ -25,6 +26,9 @@ public:
             if (x & 0x100)
                 x ^= polynomial;
         }
+        for (int r = 0; r < kMaxParity; ++r)
+            for (int v = 0; v < 256; ++v)
+                m_timesRoot[r][v] = mul(static_cast<std::uint8_t>(v), power(r + 1));
     }
 
     std::uint8_t mul(std::uint8_t a, std::uint8_t b) const
@@ -36,9 +40,22 @@ public:
     std::uint8_t power(unsigned e) const { return m_exp[e % 255]; }
     unsigned log(std::uint8_t a) const { return m_log[a]; }
 
+    // Value at alpha^root of the polynomial with coefficients p[0..n) (p[i]
+    // for x^i), root from 1 to kMaxParity: the syndromes of a code word.
+    std::uint8_t atRoot(const std::uint8_t* p, int n, int root) const
+    {
+        const std::array<std::uint8_t, 256>& times = m_timesRoot[root - 1];
+        std::uint8_t v = 0;
+        for (int i = n - 1; i >= 0; --i)
+            v = times[v] ^ p[i];
+        return v;
+    }
+
 private:
     std::array<std::uint8_t, 510> m_exp{};
     std::array<std::uint8_t, 256> m_log{};
+    // Products with each root, so that syndromes take one look-up a byte.
+    std::array<std::array<std::uint8_t, 256>, kMaxParity> m_timesRoot{};
 };
 
 const Field& fieldOf(unsigned polynomial)
@@ -62,17 +79,17 @@ std::uint8_t evaluate(const Field& f, const std::uint8_t* p, int n, std::uint8_t
 // corrected, or -1 when the word has more errors than the parity can mend.
 int correctWord(const Field& f, std::uint8_t* word, int parity)
 {
-    std::array<std::uint8_t, 32> syndromes{};
+    std::array<std::uint8_t, kMaxParity> syndromes{};
     bool clean = true;
     for (int i = 0; i < parity; ++i) {
-        syndromes[i] = evaluate(f, word, kWordSize, f.power(i + 1));
+        syndromes[i] = f.atRoot(word, kWordSize, i + 1);
         clean = clean && syndromes[i] == 0;
     }
     if (clean)
         return 0;
 
     // Berlekamp-Massey: the shortest error locator that generates the syndromes.
-    std::array<std::uint8_t, 33> locator{1}, previous{1};
+    std::array<std::uint8_t, kMaxParity + 1> locator{1}, previous{1};
     int degree = 0;
     int shift = 1;
     std::uint8_t lastDiscrepancy = 1;
@@ -101,7 +118,7 @@ int correctWord(const Field& f, std::uint8_t* word, int parity)
         return -1;
 
     // The error evaluator: syndromes times locator, cut at x^parity.
-    std::array<std::uint8_t, 32> evaluator{};
+    std::array<std::uint8_t, kMaxParity> evaluator{};
     for (int i = 0; i < parity; ++i)
         for (int j = 0; j <= i && j <= degree; ++j)
             evaluator[i] ^= f.mul(locator[j], syndromes[i - j]);
