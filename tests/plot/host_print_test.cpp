@@ -3,6 +3,7 @@
 
 #include "job_rig.h"
 #include "private_session_bus.h"
+#include "support/corpus.h"
 
 #include "automation/bus_contract.h"
 #include "automation/dbus_connector.h"
@@ -128,6 +129,40 @@ TEST_F(PrintJobsWithHost, PrintsEachDrawingOfAFolderToAPdfBesideIt)
                                                  "log 2 -  " + folder + "b.dxf"}));
     EXPECT_EQ(lines.back(), "log Ready");
     // The drawings themselves are untouched and closed again.
+    EXPECT_EQ(automation::get(automation::get(connection.application(), "Documents").object(), "Count").integer(), 1);
+}
+
+TEST_F(PrintJobsWithHost, WalksThePaperSpaceLayoutsOfARealDrawing)
+{
+    TESSARO_REQUIRE_CORPUS();
+    const QString source = corpusDir() + "/dwg/example_2000.dxf";
+    if (!QFile::exists(source))
+        GTEST_SKIP() << "example_2000.dxf not in the corpus";
+    const QString drawing = dir.path() + "/example.dxf";
+    ASSERT_TRUE(QFile::copy(source, drawing));
+    options = {"DWG To PDF.pc3", "A4", "monochrome.ctb", true, 0};
+    currentDrawingPath = drawing;
+
+    xref::BatchCommands commands(context);
+    ASSERT_TRUE(commands.documents.OpenDrawing(drawing, true));
+    ASSERT_TRUE(commands.documents.ActivateDrawing(drawing, true));
+    const automation::ObjectRef doc = automation::get(connection.application(), "ActiveDocument").object();
+    QStringList paperLayouts;
+    for (const automation::ObjectRef& layout :
+         automation::call(automation::get(doc, "Layouts").object(), "Items").objects()) {
+        const QString name = automation::get(layout, "Name").string();
+        if (!name.contains("Model"))
+            paperLayouts << name;
+    }
+    ASSERT_FALSE(paperLayouts.isEmpty());
+    EXPECT_EQ(commands.plotter.GetLayouts(), paperLayouts.size());
+
+    commands.plotter.SetLayoutsToPlot();
+    // Each paper-space layout was made active in turn; the last one stays so.
+    EXPECT_EQ(automation::get(automation::get(doc, "ActiveLayout").object(), "Name").string(), paperLayouts.back());
+    EXPECT_EQ(automation::call(doc, "GetVariable", {"BACKGROUNDPLOT"}).integer(), 0);
+
+    commands.documents.CloseActiveDrawing();
     EXPECT_EQ(automation::get(automation::get(connection.application(), "Documents").object(), "Count").integer(), 1);
 }
 
