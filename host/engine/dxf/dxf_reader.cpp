@@ -79,7 +79,7 @@ private:
     void readRecord(Record& r, const char* section)
     {
         if (!pendingValid_)
-            fail(cursor_.line(), QStringLiteral("the file ends inside the %1 section").arg(QLatin1String(section)));
+            fail(cursor_.line(), QStringLiteral("the file ends inside the %1 section, before its ENDSEC").arg(QLatin1String(section)));
         r.groups.clear();
         r.begin = pending_.offset;
         r.groups.push_back(pending_);

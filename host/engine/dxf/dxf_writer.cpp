@@ -18,6 +18,7 @@ class Writer {
 public:
     explicit Writer(const Drawing& d)
         : d_(d), eol_(d.lineEnding), modern_(hasSubclassMarkers(d.header.version)),
+          fromDxf_(d.sourceFormat == SourceFormat::DxfText || d.sourceFormat == SourceFormat::DxfBinary),
           records_(d.header.version, d.header.codepage, d.lineEnding)
     {
     }
@@ -136,15 +137,38 @@ private:
                 });
             }
         }
-        // Tables the drawing did not read from DXF are made from its lists.
-        if (!wroteLtype)
+        // A table the file did not have is made from the drawing's list, when
+        // the drawing was not read from DXF or entries were added since.
+        if (!wroteLtype && madeInMemory(d_.linetypes, &Linetype::raw))
             typedTable(QStringLiteral("LTYPE"), 0, {}, int(d_.linetypes.size()), [&] { linetypes(); });
-        if (!wroteLayer)
+        if (!wroteLayer && madeInMemory(d_.layers, &Layer::raw))
             typedTable(QStringLiteral("LAYER"), 0, {}, int(d_.layers.size()), [&] { layers(); });
-        if (!wroteStyle)
+        if (!wroteStyle && madeInMemory(d_.textStyles, &TextStyle::raw))
             typedTable(QStringLiteral("STYLE"), 0, {}, int(d_.textStyles.size()), [&] { textStyles(); });
-        if (!wroteBlockRecord && modern_)
+        if (!wroteBlockRecord && modern_ && madeInMemory(d_.blocks, &Block::recordRaw, true))
             typedTable(QStringLiteral("BLOCK_RECORD"), 0, {}, int(d_.blocks.size()), [&] { blockRecords(); });
+    }
+
+    // Whether the list has entries that were not read from DXF. The model and
+    // paper-space blocks the reader adds for files without them do not count.
+    template <typename List, typename Raw>
+    bool madeInMemory(const List& list, Raw raw, bool skipSpaces = false) const
+    {
+        if (!fromDxf_)
+            return !list.empty();
+        for (const auto& item : list) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(item)>, Block>)
+                if (skipSpaces && isSpaceMadeByReader(item))
+                    continue;
+            if ((item.*raw).empty())
+                return true;
+        }
+        return false;
+    }
+
+    bool isSpaceMadeByReader(const Block& b) const
+    {
+        return fromDxf_ && b.beginRaw.empty() && b.recordRaw.empty() && (b.isModelSpace() || b.isPaperSpace());
     }
 
     // Model space and the shown paper space keep their entities in the
@@ -157,8 +181,9 @@ private:
     void blocks()
     {
         for (const Block& b : d_.blocks) {
-            // Old releases have no definitions for model and paper space.
-            if (b.beginRaw.empty() && !modern_ && entitiesInEntitiesSection(b))
+            // Old releases have no definitions for model and paper space, and
+            // what the file did not define is not added.
+            if ((b.beginRaw.empty() && !modern_ && entitiesInEntitiesSection(b)) || isSpaceMadeByReader(b))
                 continue;
             record(b, b.beginRaw, [&](const Block& x) { records_.blockBegin(out_, x); });
             if (!entitiesInEntitiesSection(b))
@@ -189,6 +214,7 @@ private:
     const Drawing& d_;
     std::string eol_;
     bool modern_;
+    bool fromDxf_;
     RecordWriter records_;
     std::string out_;
 };
