@@ -4,6 +4,7 @@
 #include "r2007_decompress.h"
 #include "r2007_reed_solomon.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace cadhost::engine::dwg {

@@ -9,6 +9,7 @@
 #include "dwg/framed_section.h"
 #include "dwg/object_map.h"
 #include "dwg/r2007_decompress.h"
+#include "dwg/r2007_pages.h"
 #include "dwg/r2007_reed_solomon.h"
 #include "support/corpus.h"
 
@@ -234,6 +235,102 @@ TEST(ReedSolomon2007, RefusesAWordBeyondRepair)
     } catch (const DecodeError& e) {
         EXPECT_NE(std::string(e.what()).find("code word 2 of 2"), std::string::npos) << e.what();
     }
+}
+
+void putLe64(Bytes& out, std::uint64_t v)
+{
+    for (int i = 0; i < 8; ++i)
+        out.push_back(std::uint8_t(v >> (8 * i)));
+}
+
+// A section map of one entry: the eight numbers, the name in two-byte
+// characters with its closing zero, then the pages (offset, stored size, id,
+// size, compressed size, two checks).
+Bytes sectionMap(const std::string& name, std::uint64_t size, std::uint64_t pageCount,
+                 const std::vector<std::array<std::uint64_t, 4>>& pages, std::uint64_t nameBytes = 0)
+{
+    Bytes m;
+    for (std::uint64_t v : {size, std::uint64_t(0xF800), std::uint64_t(0), std::uint64_t(0),
+                            nameBytes ? nameBytes : 2 * name.size() + 2, std::uint64_t(0), std::uint64_t(4), pageCount})
+        putLe64(m, v);
+    for (char c : name) {
+        m.push_back(std::uint8_t(c));
+        m.push_back(0);
+    }
+    m.push_back(0);
+    m.push_back(0);
+    for (const auto& p : pages)
+        for (std::uint64_t v : {p[0], std::uint64_t(0x200), p[1], p[2], p[3], std::uint64_t(0), std::uint64_t(0)})
+            putLe64(m, v);
+    return m;
+}
+
+TEST(Pages2007, ReadsTheSectionMap)
+{
+    Bytes map = sectionMap("AcDb:Handles", 0x20000, 2, {{0, 7, 0xF800, 0x100}, {0xF800, 9, 0x10800, 0x80}});
+    map.resize(map.size() + 40, 0); // padding shorter than an entry
+    std::vector<R2007Section> sections = parseR2007SectionMap(map);
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0].name, "AcDb:Handles");
+    EXPECT_EQ(sections[0].size, 0x20000u);
+    EXPECT_EQ(sections[0].encoding, 4u);
+    ASSERT_EQ(sections[0].pages.size(), 2u);
+    EXPECT_EQ(sections[0].pages[1].offset, 0xF800u);
+    EXPECT_EQ(sections[0].pages[1].id, 9u);
+    EXPECT_EQ(sections[0].pages[1].size, 0x10800u);
+    EXPECT_EQ(sections[0].pages[1].compressedSize, 0x80u);
+
+    for (const Bytes& bad :
+         {sectionMap("AcDb:Header", 16, 3, {{0, 1, 16, 16}}), sectionMap("AcDb:Header", 16, 0, {}, 0x10000)})
+        EXPECT_THROW(parseR2007SectionMap(bad), DecodeError);
+}
+
+// A section whose pages would land outside it, outside the file or on pages
+// the page map does not list is refused with its name and the page.
+TEST(Pages2007, RefusesSectionsThatDoNotFit)
+{
+    const Bytes zeros(0x2000, 0);
+    const FileBytes file{zeros.data(), zeros.size()};
+    const std::map<std::uint64_t, R2007PageLocation> pages = {{1, {0x480, 0x400}}, {2, {0x1F00, 0x400}}};
+    auto section = [](std::uint64_t size, std::vector<R2007SectionPage> list) {
+        R2007Section s;
+        s.name = "AcDb:Classes";
+        s.size = size;
+        s.pageSize = 0xF800;
+        s.encoding = 4;
+        s.pages = std::move(list);
+        return s;
+    };
+    struct Case {
+        const char* name;
+        R2007Section section;
+        const char* message;
+    };
+    R2007Section encrypted = section(16, {{0, 1, 16, 16}});
+    encrypted.encryption = 1;
+    R2007Section unknownCoding = section(16, {{0, 1, 16, 16}});
+    unknownCoding.encoding = 3;
+    const Case cases[] = {
+        {"encrypted", encrypted, "encrypted"},
+        {"unknown coding", unknownCoding, "unknown page coding 3"},
+        {"page past the section", section(0x100, {{0xF0, 1, 0x20, 0x20}}), "outside the section"},
+        {"page not in the page map", section(16, {{0, 5, 16, 16}}), "page map does not list"},
+        {"page past the file", section(0x400, {{0, 2, 0x400, 0x400}}), "outside the file"},
+        {"size far past the pages", section(0x40000, {{0, 1, 16, 16}}), "its pages end at 16"},
+        {"stored bytes past the page", section(0x1000, {{0, 1, 0x1000, 0x800}}), "stored bytes in a page of"},
+    };
+    for (const Case& c : cases) {
+        try {
+            readR2007Section(file, pages, c.section);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const DecodeError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.message), std::string::npos) << c.name << ": " << what;
+            EXPECT_NE(what.find("AcDb:Classes"), std::string::npos) << c.name << ": " << what;
+        }
+    }
+    // A clean page of zeros: the code words check out and the data is copied.
+    EXPECT_EQ(readR2007Section(file, pages, section(16, {{0, 1, 16, 16}})), Bytes(16, 0));
 }
 
 Bytes fileBytes(const QString& path)
