@@ -1,5 +1,6 @@
 #include "server/layout_plot_members.h"
 
+#include "render/device_plot.h"
 #include "server/layout_object.h"
 #include "server/plot_environment.h"
 
@@ -158,6 +159,8 @@ void addLayoutPlotMembers(AutomationObject& object, std::function<engine::Layout
         QStringLiteral("StandardScale"), [settings] { return QVariant(int(settings().standardScaleType)); },
         change([](PlotSettings& s, const QVariant& value) {
             s.standardScaleType = std::int16_t(inRange(value, 0, 32, QStringLiteral("StandardScale")));
+            if (const auto factor = render::standardScaleFactor(s.standardScaleType))
+                s.standardScale = *factor;
         }));
     object.writable(
         QStringLiteral("UseStandardScale"),

@@ -18,6 +18,9 @@ namespace {
 using namespace cadhost::engine;
 
 constexpr int kMaxNesting = 32;
+// Entities drawn per plot at most: blocks nested in blocks can multiply a small
+// file into more than any sheet can show, and a plot must end.
+constexpr long kMaxEntities = 4'000'000;
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 
 // Receives what the walk produces, in target coordinates.
@@ -206,6 +209,8 @@ public:
     void drawBlockEntities(const Block& block, const Frame& frame, bool paperSpaceSheet)
     {
         for (const Entity& e : block.entities) {
+            if (++visited_ > kMaxEntities)
+                return;
             if (const auto* vp = e.as<Viewport>()) {
                 if (paperSpaceSheet)
                     drawViewport(e, *vp, frame);
@@ -790,6 +795,7 @@ private:
     double tolerance_;
     QHash<QString, const Block*> blocks_;
     QHash<QString, const TextStyle*> textStyles_;
+    long visited_ = 0;
 };
 
 const Block* layoutContent(const Drawing& drawing, const Layout& layout)

@@ -132,3 +132,44 @@ TEST(Frontend, ViewportsShowClippedModelSpace)
     EXPECT_TRUE(clipped) << "the model line shows only across the viewport's 100 mm";
     EXPECT_NEAR(page.contentBounds().width(), 200, 1e-6) << "from the sheet's own line at 0 to the window's right edge";
 }
+
+TEST(Frontend, HatchesFillOrCarryTheirPatternInsideTheBoundary)
+{
+    auto drawing = Drawing::createNew();
+    HatchPath square;
+    square.flags = HatchPath::Polyline | HatchPath::External;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}}) {
+        PolyVertex v;
+        v.position = {x, y};
+        square.vertices.push_back(v);
+    }
+    Hatch solid;
+    solid.paths = {square};
+    Hatch lines = solid;
+    lines.solid = false;
+    lines.patternName = QStringLiteral("ANSI31");
+    HatchPatternLine family;
+    family.angle = 0.0;
+    family.base = {0.0, 0.5};
+    family.offset = {0.0, 1.0};
+    lines.patternLines = {family};
+    Entity a, b;
+    a.geometry = solid;
+    b.geometry = lines;
+    drawing->modelSpace()->entities = {a, b};
+
+    RenderOptions options;
+    options.placement.paperMm = QSizeF(100, 100);
+    options.placement.mmPerUnit = 1.0;
+    options.placement.centered = false;
+    const PlotPage page = renderLayout(*drawing, modelLayout(*drawing), options);
+    ASSERT_EQ(primitivesOf<Fill>(page).size(), 1u);
+    EXPECT_EQ(primitivesOf<Fill>(page).front()->rings.front().size(), 5) << "the closed square, back to its start";
+    const auto strokes = primitivesOf<Stroke>(page);
+    ASSERT_EQ(strokes.size(), 10u) << "one line per unit of spacing, y = 0.5 ... 9.5";
+    for (const Stroke* s : strokes) {
+        EXPECT_NEAR(std::abs(s->points.last().x() - s->points.first().x()), 10.0, 1e-9);
+        EXPECT_GE(s->points.first().y(), 90.0);
+        EXPECT_LE(s->points.first().y(), 100.0);
+    }
+}
