@@ -1,5 +1,6 @@
 #include "plot/plotter.h"
 
+#include "plot/drawing_documents.h"
 #include "plot/plot_rules.h"
 
 namespace tessaro::plot {
@@ -56,7 +57,9 @@ void Plotter::PlotActiveLayout()
         return;
     repair_.ReloadExternalReferences();
     ObjectRef doc = automation::get(app, QStringLiteral("ActiveDocument")).object();
-    if (!doc)
+    // Only the job's own drawing is plotted under its name; a host started
+    // afresh by the guard above has some other drawing active.
+    if (!doc || !documentBelongsTo(automation::get(doc, QStringLiteral("Name")).string(), context_.CurrentDrawingPath))
         return;
     ObjectRef layout = automation::get(doc, QStringLiteral("ActiveLayout")).object();
     if (!automation::call(layout, QStringLiteral("RefreshPlotDeviceInfo")).ok())

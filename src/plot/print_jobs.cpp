@@ -73,6 +73,8 @@ PrintJobs::DrawingOutcome PrintJobs::printDrawing(Command command, const QString
         return DrawingOutcome::Abandoned;
     }
 
+    // The host the drawing is open in; a host started in its place holds none of it.
+    const automation::ObjectRef host = c.connection.AcadApp();
     const std::optional<qint32> layouts = plotter_.GetLayouts();
     QString entry;
     if (c.printLayouts() && layouts.value_or(0) > 0) {
@@ -89,7 +91,7 @@ PrintJobs::DrawingOutcome PrintJobs::printDrawing(Command command, const QString
         entry = path;
     }
     // A host that went away during the plot printed nothing.
-    if (c.connection.IsAutoCADAlive())
+    if (c.connection.AcadApp() == host && c.connection.IsAutoCADAlive())
         printed.push_back(entry);
     else
         failed.push_back(path);

@@ -11,7 +11,9 @@
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QThread>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -164,6 +166,44 @@ TEST_F(PrintJobsWithHost, WalksThePaperSpaceLayoutsOfARealDrawing)
 
     commands.documents.CloseActiveDrawing();
     EXPECT_EQ(automation::get(automation::get(connection.application(), "Documents").object(), "Count").integer(), 1);
+}
+
+TEST_F(PrintJobsWithHost, HostKilledBeforeAPlotCostsOnlyThatDrawing)
+{
+    options = {"DWG To PDF.pc3", "A4", "monochrome.ctb", true, 0};
+    const QString folder = dir.path() + "/";
+    for (const char* name : {"a.dxf", "b.dxf", "c.dxf"})
+        writeDrawing(folder + name, 10, 10);
+    shell.rows = {{folder, "a.dxf", true}, {folder, "b.dxf", true}, {folder, "c.dxf", true}};
+
+    connection.ConnectAutoCAD();
+    const QString service = automation::bus::serviceNameFor("AutoCAD.Application");
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    const uint firstHost = bus->servicePid(service).value();
+    ASSERT_NE(firstHost, 0u);
+    // The host goes away just as the second drawing is about to plot.
+    shell.onEvents = [&] {
+        if (log->entries.back() != "events" ||
+            !log->entries.contains("log Printing Model Space from Drawing " + folder + "b.dxf ...") ||
+            bus->servicePid(service).value() != firstHost)
+            return;
+        ::kill(pid_t(firstHost), SIGKILL);
+        const QDeadlineTimer deadline(10000);
+        while (bus->isServiceRegistered(service).value() && !deadline.hasExpired())
+            QThread::msleep(20);
+    };
+
+    xref::BatchCommands commands(context);
+    commands.print.Command2_Click();
+    shell.onEvents = nullptr;
+
+    const QStringList lines = log->matching("log ");
+    EXPECT_EQ(lines.filter(" -  "), (QStringList{"log 1 -  " + folder + "b.dxf", "log 1 -  " + folder + "a.dxf",
+                                                 "log 2 -  " + folder + "c.dxf"}));
+    EXPECT_EQ(lines.back(), "log Ready");
+    const uint secondHost = bus->servicePid(service).value();
+    EXPECT_NE(secondHost, 0u);
+    EXPECT_NE(secondHost, firstHost);
 }
 
 } // namespace

@@ -107,7 +107,11 @@ public:
             stop_.requested = true;
             log_->add(QStringLiteral("stop clicked"));
         }
+        if (onEvents)
+            onEvents();
     }
+    // Runs each time events are let through, as whatever else happens meanwhile.
+    std::function<void()> onEvents;
 
     QString drawingFileName() const override { return previewFile; }
     QString hint() const override { return previewHint; }

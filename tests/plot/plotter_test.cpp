@@ -130,6 +130,14 @@ TEST(PlotActiveLayout, StopsOrGivesUpBeforeAnySetting)
         EXPECT_TRUE(rig.log->matching("app.Call ZoomExtents").isEmpty());
     }
     {
+        SCOPED_TRACE("the active drawing is not the job's");
+        OpenDrawingRig rig;
+        rig.host().openDocument(rig.addDrawing("other.dwg"));
+        rig.plotter.PlotActiveLayout();
+        EXPECT_TRUE(rig.log->matching("other.dwg/Model.Put").isEmpty());
+        EXPECT_TRUE(rig.host().plotFiles.isEmpty());
+    }
+    {
         SCOPED_TRACE("host error while preparing");
         OpenDrawingRig rig;
         rig.document->activeLayout->failing("RefreshPlotDeviceInfo", 5, "Invalid device");

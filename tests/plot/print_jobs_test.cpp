@@ -234,24 +234,37 @@ TEST(PrintJobs, CommandsArrivingWhileAJobRunsAreNotStartedInsideIt)
 
 TEST(PrintJobs, HostDyingCostsOnlyTheDrawingBeingPrinted)
 {
-    for (Command command : {&plot::PrintJobs::Command2_Click, &plot::PrintJobs::mnuAllPrint_Click,
-                            &plot::PrintJobs::mnuPrintMultiple_Click}) {
-        JobRig rig;
-        const QString a = rig.addDrawing("a.dwg");
-        const QString b = rig.addDrawing("b.dwg");
-        const QString c = rig.addDrawing("c.dwg");
-        rig.host().onPlot = [&](const QString& document) {
-            if (document == "b.dwg")
-                rig.letHostDie();
-        };
-        (rig.print.*command)();
+    // The host goes while the second drawing plots, or just before its plot,
+    // when the plot's own guard starts a new host that does not hold it.
+    for (bool beforePlot : {false, true}) {
+        for (Command command : {&plot::PrintJobs::Command2_Click, &plot::PrintJobs::mnuAllPrint_Click,
+                                &plot::PrintJobs::mnuPrintMultiple_Click}) {
+            SCOPED_TRACE(beforePlot ? "before the plot" : "during the plot");
+            JobRig rig;
+            const QString a = rig.addDrawing("a.dwg");
+            const QString b = rig.addDrawing("b.dwg");
+            const QString c = rig.addDrawing("c.dwg");
+            if (beforePlot) {
+                rig.shell.onEvents = [&] {
+                    if (rig.hosts.size() == 1 && rig.logLines().back().startsWith("log Printing Model Space") &&
+                        rig.logLines().back().contains("b.dwg"))
+                        rig.letHostDie();
+                };
+            } else {
+                rig.host().onPlot = [&](const QString& document) {
+                    if (document == "b.dwg")
+                        rig.letHostDie();
+                };
+            }
+            (rig.print.*command)();
 
-        ASSERT_EQ(rig.hosts.size(), 2u);
-        EXPECT_EQ(rig.hosts.back()->plotFiles, QStringList{rig.dir.path() + "/c.pdf"});
-        const QStringList lines = rig.logLines();
-        EXPECT_EQ(lines.filter(" -  "), (QStringList{"log 1 -  " + b, "log 1 -  " + a, "log 2 -  " + c}));
-        EXPECT_TRUE(lines.contains(kFailedHeading));
-        EXPECT_EQ(lines.back(), "log Ready");
+            ASSERT_EQ(rig.hosts.size(), 2u);
+            EXPECT_EQ(rig.hosts.back()->plotFiles, QStringList{rig.dir.path() + "/c.pdf"});
+            const QStringList lines = rig.logLines();
+            EXPECT_EQ(lines.filter(" -  "), (QStringList{"log 1 -  " + b, "log 1 -  " + a, "log 2 -  " + c}));
+            EXPECT_TRUE(lines.contains(kFailedHeading));
+            EXPECT_EQ(lines.back(), "log Ready");
+        }
     }
 }
 
