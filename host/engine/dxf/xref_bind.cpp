@@ -274,7 +274,8 @@ private:
     void rehome(EntityProperties& p, Handle owner)
     {
         p.handle = mapped(p.handle);
-        p.owner = owner;
+        // Records that name no owner (old releases) keep naming none.
+        p.owner = p.owner ? owner : 0;
         p.layer = layers_(p.layer);
         p.linetype = linetypes_(p.linetype);
         p.paperSpace = false;
