@@ -129,7 +129,9 @@ bool BindJob::BindExternalReferences()
     saveError_.clear();
     c.connection.EnsureAutoCADResetting();
     ObjectRef doc = automation::get(c.connection.application(), QStringLiteral("ActiveDocument")).object();
-    if (!doc)
+    // Never bind and save some other drawing: a host started afresh by the
+    // guard above, or another one attached to, has its own drawing active.
+    if (!doc || !plot::documentBelongsTo(automation::get(doc, QStringLiteral("Name")).string(), c.CurrentDrawingPath))
         return false;
     const QString folder = automation::get(doc, QStringLiteral("Path")).string();
     int references = 0;

@@ -206,5 +206,23 @@ TEST(BindJob, StopTimings)
     }
 }
 
+TEST(BindJob, HostReplacedBeforeBindingSavesNothing)
+{
+    BindRig rig;
+    const QString a = rig.addDrawing("a.dwg", withXrefs({kLoaded}));
+    const QString b = rig.addDrawing("b.dwg", withXrefs({kLoaded}));
+    rig.shell.onEvents = [&] {
+        if (rig.hosts.size() == 1 && rig.logLines().back() == "log Binding External references in Drawing " + a + " ...")
+            rig.letHostDie();
+    };
+    rig.bind.mnuBindAll_Click();
+
+    ASSERT_EQ(rig.hosts.size(), 2u);
+    // The new host's own drawing is neither bound nor saved.
+    EXPECT_TRUE(rig.log->matching("Drawing1.dwg.Call Save").isEmpty());
+    EXPECT_EQ(rig.logLines().filter(" -  "), (QStringList{"log 1 -  " + a, "log 1 -  " + b}));
+    EXPECT_TRUE(rig.logLines().contains("log Error Binding Drawing " + a + " ..."));
+}
+
 } // namespace
 } // namespace tessaro::testing
