@@ -199,8 +199,15 @@ public:
             case 78: {
                 const long long count = toInteger(g.value);
                 ++i_;
-                for (long long n = 0; n < count && i_ < groups_.size(); ++n)
+                // A line that consumes no group ends the list, whatever its count says.
+                for (long long n = 0; n < count && i_ < groups_.size(); ++n) {
+                    const std::size_t before = i_;
                     readPatternLine();
+                    if (i_ == before) {
+                        hatch_.patternLines.pop_back();
+                        break;
+                    }
+                }
                 break;
             }
             default: ++i_; break;

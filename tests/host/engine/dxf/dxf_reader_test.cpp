@@ -360,3 +360,25 @@ TEST(DxfWriter, RefusesWhatItCannotWriteInsteadOfDroppingIt)
 
 } // namespace
 } // namespace cadhost::engine
+
+namespace cadhost::engine {
+namespace {
+
+TEST(DxfReader, CountsInTheFileDoNotOutrunItsGroups)
+{
+    // A hatch that announces two billion pattern lines and boundary paths.
+    DxfTextBuilder d;
+    d.section("ENTITIES")(0, "HATCH")(8, "0")(2, "ANSI31")(70, "0")(91, "2000000000")(92, "2")(72, "0")(73, "1")(
+        93, "2000000000")(10, 0.0)(20, 0.0)(78, "2000000000")(53, 45.0)(43, 0.0)(44, 0.0)(45, 0.0)(46, 1.0)(79, "0");
+    d.endsec().eof();
+    const dxf::ReadResult r = read(d.text());
+    ASSERT_TRUE(r.drawing) << r.error.toStdString();
+    const Hatch* h = r.drawing->modelSpace()->entities.at(0).as<Hatch>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->paths.size(), 1u);
+    EXPECT_EQ(h->paths[0].vertices.size(), 1u);
+    EXPECT_EQ(h->patternLines.size(), 1u);
+}
+
+} // namespace
+} // namespace cadhost::engine
