@@ -63,24 +63,49 @@ void paintPage(const PlotPage& page, QPainter& painter, double pixelsPerMm)
     QPen pen(Qt::black, thinnestMm, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
+    // Lines of one pen that follow each other go out as one path: far fewer
+    // drawing operations in vector output.
+    QPainterPath lines;
+    auto flushLines = [&]() {
+        if (!lines.isEmpty()) {
+            painter.drawPath(lines);
+            lines.clear();
+        }
+    };
     for (const PlacedPrimitive& item : page.items) {
-        if (item.clip)
-            painter.setClipRect(*item.clip);
         if (const auto* s = std::get_if<Stroke>(&item.primitive)) {
             const double width = std::max(s->widthMm, thinnestMm);
-            if (pen.color().rgba() != s->color || pen.widthF() != width) {
+            if (pen.color().rgba() != s->color || pen.widthF() != width || item.clip) {
+                flushLines();
                 pen.setColor(QColor::fromRgba(s->color));
                 pen.setWidthF(width);
                 painter.setPen(pen);
             }
             const QPolygonF& points = s->points;
-            if (points.size() == 2 && points[0] == points[1])
-                painter.drawPoint(points[0]);
-            else if (s->closed)
-                painter.drawPolygon(points);
-            else
+            if (points.isEmpty())
+                continue;
+            if (item.clip) {
+                painter.setClipRect(*item.clip);
                 painter.drawPolyline(points);
-        } else if (const auto* f = std::get_if<Fill>(&item.primitive)) {
+                painter.setClipping(false);
+                continue;
+            }
+            if (points.size() == 2 && points[0] == points[1]) {
+                flushLines();
+                painter.drawPoint(points[0]);
+                continue;
+            }
+            lines.moveTo(points.first());
+            for (qsizetype i = 1; i < points.size(); ++i)
+                lines.lineTo(points[i]);
+            if (s->closed)
+                lines.closeSubpath();
+            continue;
+        }
+        flushLines();
+        if (item.clip)
+            painter.setClipRect(*item.clip);
+        if (const auto* f = std::get_if<Fill>(&item.primitive)) {
             QPainterPath path;
             path.setFillRule(Qt::OddEvenFill);
             for (const QPolygonF& ring : f->rings) {
@@ -95,6 +120,7 @@ void paintPage(const PlotPage& page, QPainter& painter, double pixelsPerMm)
         if (item.clip)
             painter.setClipping(false);
     }
+    flushLines();
 }
 
 } // namespace cadhost::render

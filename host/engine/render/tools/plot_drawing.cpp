@@ -2,7 +2,7 @@
 // style tables, without the automation service:
 //
 //   cadhost_plot_drawing <drawing> <output file> [--device NAME] [--media NAME]
-//                        [--style TABLE] [--rotate 0|1|2|3] [--layout NAME]
+//                        [--table TABLE] [--rotate 0|1|2|3] [--layout NAME]
 //
 // The device defaults to the shipped one for the output's suffix, the paper to
 // the device's default (--media also takes part of a canonical name, "A4");
@@ -61,7 +61,8 @@ int main(int argc, char** argv)
     const QCommandLineOption device(QStringLiteral("device"), QStringLiteral("Plot device name"), QStringLiteral("name"));
     const QCommandLineOption media(QStringLiteral("media"), QStringLiteral("Paper (canonical name or part of one)"),
                                    QStringLiteral("name"));
-    const QCommandLineOption style(QStringLiteral("style"), QStringLiteral("Plot style table"), QStringLiteral("table"));
+    // Not "--style": the application object takes that one for itself.
+    const QCommandLineOption style(QStringLiteral("table"), QStringLiteral("Plot style table"), QStringLiteral("file"));
     const QCommandLineOption rotate(QStringLiteral("rotate"), QStringLiteral("Quarter turns"), QStringLiteral("n"),
                                     QStringLiteral("0"));
     const QCommandLineOption layoutName(QStringLiteral("layout"), QStringLiteral("Layout to plot"), QStringLiteral("name"),
