@@ -118,11 +118,9 @@ QString writeHpgl(const PlotPage& page, QIODevice& out)
     HpglStream hpgl(page, stream);
     const long width = std::lround(page.paperMm.width() * kUnitsPerMm);
     const long height = std::lround(page.paperMm.height() * kUnitsPerMm);
-    // Reset, sheet size (length along the feed first), pen widths in mm,
-    // 255 pens whose colours are set as they are used.
-    stream << "IN;PS" << std::max(width, height) << ',' << std::min(width, height) << ";\n";
-    if (width > height)
-        stream << "RO0;\n";
+    // Reset, sheet size (x extent first), pen widths in mm, 255 pens whose
+    // colours are set as they are used.
+    stream << "IN;PS" << width << ',' << height << ";\n";
     stream << "WU0;NP255;CR0,255,0,255,0,255;\n";
     for (const PlacedPrimitive& item : page.items) {
         hpgl.clip(item.clip);
