@@ -27,6 +27,13 @@ void fitExtentsToPaper(const ObjectRef& layout)
 
 Plotter::Plotter(JobContext& context, xref::XrefRepair& repair) : context_(context), repair_(repair) {}
 
+// Only the job's own drawing is plotted; a host started afresh by a guard,
+// or another one attached to, has some other drawing active.
+bool Plotter::activeDocumentIsCurrent(const ObjectRef& doc) const
+{
+    return doc && documentBelongsTo(automation::get(doc, QStringLiteral("Name")).string(), context_.CurrentDrawingPath);
+}
+
 void Plotter::choosePaper(const ObjectRef& layout)
 {
     const QStringList names = automation::call(layout, QStringLiteral("GetCanonicalMediaNames")).strings();
@@ -57,9 +64,7 @@ void Plotter::PlotActiveLayout()
         return;
     repair_.ReloadExternalReferences();
     ObjectRef doc = automation::get(app, QStringLiteral("ActiveDocument")).object();
-    // Only the job's own drawing is plotted under its name; a host started
-    // afresh by the guard above has some other drawing active.
-    if (!doc || !documentBelongsTo(automation::get(doc, QStringLiteral("Name")).string(), context_.CurrentDrawingPath))
+    if (!activeDocumentIsCurrent(doc))
         return;
     ObjectRef layout = automation::get(doc, QStringLiteral("ActiveLayout")).object();
     if (!automation::call(layout, QStringLiteral("RefreshPlotDeviceInfo")).ok())
@@ -117,6 +122,8 @@ void Plotter::SetLayoutsToPlot()
 
     ObjectRef app = context_.connection.application();
     ObjectRef doc = automation::get(app, QStringLiteral("ActiveDocument")).object();
+    if (!activeDocumentIsCurrent(doc))
+        return;
     // Plotting in the background would let the next layout start before this one is done.
     Result background = automation::call(doc, QStringLiteral("GetVariable"), {QStringLiteral("BACKGROUNDPLOT")});
     if (background.ok() && background.value().toInt() > 0)

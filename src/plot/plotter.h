@@ -23,6 +23,7 @@ public:
     void SetLayoutsToPlot();
 
 private:
+    bool activeDocumentIsCurrent(const automation::ObjectRef& doc) const;
     void choosePaper(const automation::ObjectRef& layout);
     void chooseStyleSheet(const automation::ObjectRef& layout, const QString& colourSuffix);
 

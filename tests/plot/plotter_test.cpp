@@ -247,14 +247,22 @@ TEST(SetLayoutsToPlot, StopDuringTheSecondLayoutSkipsTheThird)
     EXPECT_EQ(rig.host().plotFiles, (QStringList{"PLAN_L1.pdf", "PLAN_L2.pdf"}));
 }
 
-TEST(SetLayoutsToPlot, InvalidOptionsPlotNothing)
+TEST(SetLayoutsToPlot, InvalidOptionsOrAnotherActiveDrawingPlotNothing)
 {
-    OpenDrawingRig rig("PLAN.dwg", withLayouts({"Model", "A"}));
-    rig.options.CadCTB = "";
-    rig.plotter.SetLayoutsToPlot();
-    EXPECT_EQ(rig.log->matching("info ").size(), 1);
-    EXPECT_TRUE(rig.log->matching("PLAN.dwg.Call GetVariable").isEmpty());
-    EXPECT_TRUE(rig.host().plotFiles.isEmpty());
+    {
+        OpenDrawingRig rig("PLAN.dwg", withLayouts({"Model", "A"}));
+        rig.options.CadCTB = "";
+        rig.plotter.SetLayoutsToPlot();
+        EXPECT_EQ(rig.log->matching("info ").size(), 1);
+        EXPECT_TRUE(rig.log->matching("PLAN.dwg.Call GetVariable").isEmpty());
+        EXPECT_TRUE(rig.host().plotFiles.isEmpty());
+    }
+    {
+        OpenDrawingRig rig("PLAN.dwg", withLayouts({"Model", "A"}));
+        rig.host().openDocument(rig.addDrawing("other.dwg", withLayouts({"Model", "B"})));
+        rig.plotter.SetLayoutsToPlot();
+        EXPECT_TRUE(rig.host().plotFiles.isEmpty());
+    }
 }
 
 } // namespace
