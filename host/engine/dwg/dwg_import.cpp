@@ -514,6 +514,8 @@ private:
         }
         if (k == "VIEWPORT")
             return viewportOf(f);
+        if (k == "HATCH")
+            return hatchOf(f);
         return UnknownEntity{dxfName(k)};
     }
 
@@ -704,6 +706,74 @@ private:
         d.rotation = f.real("rotation");
         d.text = text(f, "text");
         return d;
+    }
+
+    Hatch hatchOf(const Fields& f)
+    {
+        Hatch h;
+        h.patternName = text(f, "patternName");
+        h.solid = f.integer("solid") != 0;
+        h.associative = f.integer("associative") != 0;
+        h.style = static_cast<std::int16_t>(f.integer("style"));
+        h.patternType = static_cast<std::int16_t>(f.integer("patternType", 1));
+        h.patternAngle = f.real("patternAngle");
+        h.patternScale = f.real("patternScale", 1.0);
+        h.doubled = f.integer("doubled") != 0;
+        h.elevation = f.real("elevation");
+        for (const Fields& p : f.list("paths")) {
+            HatchPath path;
+            path.flags = static_cast<std::uint32_t>(p.integer("flag"));
+            if (path.flags & HatchPath::Polyline) {
+                path.closed = p.integer("closed") != 0;
+                for (const Fields& v : p.list("vertices")) {
+                    PolyVertex vertex;
+                    vertex.position = vec2(v.point("point"));
+                    vertex.bulge = v.real("bulge");
+                    path.vertices.push_back(vertex);
+                }
+            } else {
+                for (const Fields& e : p.list("edges")) {
+                    HatchEdge edge;
+                    edge.kind = static_cast<HatchEdge::Kind>(e.integer("kind"));
+                    edge.start = vec2(e.point("start"));
+                    edge.end = vec2(e.point("end"));
+                    edge.radius = e.real("radius");
+                    edge.startAngle = e.real("startAngle");
+                    edge.endAngle = e.real("endAngle");
+                    edge.counterClockwise = e.integer("ccw", 1) != 0;
+                    if (edge.kind == HatchEdge::Kind::Spline) {
+                        Spline& s = edge.spline;
+                        s.degree = static_cast<std::int32_t>(e.integer("degree", 3));
+                        bool rational = e.integer("rational") != 0;
+                        s.flags = static_cast<std::uint16_t>((rational ? Spline::Rational : 0) |
+                                                             (e.integer("periodic") ? Spline::Periodic : 0));
+                        for (const Fields& k : e.list("knots"))
+                            s.knots.push_back(k.real("knot"));
+                        for (const Fields& c : e.list("controlPoints")) {
+                            s.controlPoints.push_back(vec(c.point("point")));
+                            if (rational)
+                                s.weights.push_back(c.real("weight", 1.0));
+                        }
+                        for (const Fields& fit : e.list("fitPoints"))
+                            s.fitPoints.push_back(vec(fit.point("point")));
+                        s.startTangent = vec(e.point("startTangent"));
+                        s.endTangent = vec(e.point("endTangent"));
+                    }
+                    path.edges.push_back(std::move(edge));
+                }
+            }
+            h.paths.push_back(std::move(path));
+        }
+        for (const Fields& l : f.list("patternLines")) {
+            HatchPatternLine line;
+            line.angle = l.real("angle");
+            line.base = vec2(l.point("base"));
+            line.offset = vec2(l.point("offset"));
+            for (const Fields& dash : l.list("dashes"))
+                line.dashes.push_back(dash.real("length"));
+            h.patternLines.push_back(std::move(line));
+        }
+        return h;
     }
 
     Viewport viewportOf(const Fields& f)

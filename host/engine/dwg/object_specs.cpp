@@ -581,6 +581,186 @@ constexpr FieldSpec kViewport[] = {
     field("clipBoundary", T::H).since(R::R2000),
 };
 
+// A hatch boundary path: edges of four kinds, or a polyline. The branches
+// depend on the path's own flags and each edge's kind, so a reader walks them.
+void readHatchPaths(FieldSource& src, Fields& out)
+{
+    BitReader& d = src.data;
+    std::int64_t n = out.integer("numPaths");
+    if (n < 0 || std::uint64_t(n) * 8 > d.remaining())
+        throw DecodeError("the hatch's path count " + std::to_string(n) + " exceeds its data");
+    auto realValue = [](double r) {
+        FieldValue v;
+        v.kind = FieldValue::Kind::Real;
+        v.r = r;
+        return v;
+    };
+    auto count = [&](const char* what) {
+        std::int64_t c = d.readBL();
+        if (c < 0 || std::uint64_t(c) > d.remaining())
+            throw DecodeError(std::string("the hatch's ") + what + " count " + std::to_string(c) + " exceeds its data");
+        return c;
+    };
+    FieldValue paths;
+    paths.kind = FieldValue::Kind::List;
+    bool derived = false;
+    for (std::int64_t i = 0; i < n; ++i) {
+        Fields path;
+        std::int64_t flag = d.readBL();
+        derived = derived || (flag & 4);
+        path.add("flag", intValue(flag));
+        FieldValue items;
+        items.kind = FieldValue::Kind::List;
+        if (!(flag & 2)) {
+            std::int64_t edges = count("edge");
+            for (std::int64_t e = 0; e < edges; ++e) {
+                Fields edge;
+                int kind = d.readRC();
+                edge.add("kind", intValue(kind));
+                switch (kind) {
+                case 1:
+                    edge.add("start", pointValue(d.read2RD()));
+                    edge.add("end", pointValue(d.read2RD()));
+                    break;
+                case 2:
+                    edge.add("start", pointValue(d.read2RD()));
+                    edge.add("radius", realValue(d.readBD()));
+                    edge.add("startAngle", realValue(d.readBD()));
+                    edge.add("endAngle", realValue(d.readBD()));
+                    edge.add("ccw", intValue(d.readBit()));
+                    break;
+                case 3:
+                    edge.add("start", pointValue(d.read2RD()));
+                    edge.add("end", pointValue(d.read2RD()));
+                    edge.add("radius", realValue(d.readBD()));
+                    edge.add("startAngle", realValue(d.readBD()));
+                    edge.add("endAngle", realValue(d.readBD()));
+                    edge.add("ccw", intValue(d.readBit()));
+                    break;
+                case 4: {
+                    edge.add("degree", intValue(d.readBL()));
+                    bool rational = d.readBit();
+                    edge.add("rational", intValue(rational));
+                    edge.add("periodic", intValue(d.readBit()));
+                    std::int64_t knots = count("knot");
+                    std::int64_t controls = count("control point");
+                    FieldValue knotList;
+                    knotList.kind = FieldValue::Kind::List;
+                    for (std::int64_t k = 0; k < knots; ++k) {
+                        Fields knot;
+                        knot.add("knot", realValue(d.readBD()));
+                        knotList.list.push_back(std::move(knot));
+                    }
+                    edge.add("knots", std::move(knotList));
+                    FieldValue controlList;
+                    controlList.kind = FieldValue::Kind::List;
+                    for (std::int64_t c = 0; c < controls; ++c) {
+                        Fields control;
+                        control.add("point", pointValue(d.read2RD()));
+                        if (rational)
+                            control.add("weight", realValue(d.readBD()));
+                        controlList.list.push_back(std::move(control));
+                    }
+                    edge.add("controlPoints", std::move(controlList));
+                    if (src.release() >= Release::R2010) {
+                        std::int64_t fits = count("fit point");
+                        FieldValue fitList;
+                        fitList.kind = FieldValue::Kind::List;
+                        for (std::int64_t f = 0; f < fits; ++f) {
+                            Fields fit;
+                            fit.add("point", pointValue(d.read2RD()));
+                            fitList.list.push_back(std::move(fit));
+                        }
+                        edge.add("fitPoints", std::move(fitList));
+                        if (fits > 0) {
+                            edge.add("startTangent", pointValue(d.read2RD()));
+                            edge.add("endTangent", pointValue(d.read2RD()));
+                        }
+                    }
+                    break;
+                }
+                default:
+                    throw DecodeError("the hatch has an edge of unknown kind " + std::to_string(kind));
+                }
+                items.list.push_back(std::move(edge));
+            }
+            path.add("edges", std::move(items));
+        } else {
+            bool bulges = d.readBit();
+            path.add("closed", intValue(d.readBit()));
+            std::int64_t vertices = count("vertex");
+            for (std::int64_t v = 0; v < vertices; ++v) {
+                Fields vertex;
+                vertex.add("point", pointValue(d.read2RD()));
+                if (bulges)
+                    vertex.add("bulge", realValue(d.readBD()));
+                items.list.push_back(std::move(vertex));
+            }
+            path.add("vertices", std::move(items));
+        }
+        std::int64_t boundaries = count("boundary object");
+        path.add("numBoundaryObjects", intValue(boundaries));
+        paths.list.push_back(std::move(path));
+    }
+    out.add("paths", std::move(paths));
+    out.add("hasDerived", intValue(derived));
+}
+
+// The boundary objects' handles follow in the handle stream, path by path.
+void readHatchBoundaryHandles(FieldSource& src, Fields& out)
+{
+    for (const Fields& path : out.list("paths")) {
+        std::int64_t n = path.integer("numBoundaryObjects");
+        if (std::uint64_t(n) * 8 > src.handles.remaining())
+            throw DecodeError("the hatch's boundary handles exceed its handle data");
+        for (std::int64_t i = 0; i < n; ++i)
+            src.readHandle();
+    }
+}
+
+bool hatchHasPattern(const Fields& f) { return !f.integer("solid"); }
+bool hatchHasDerived(const Fields& f) { return f.integer("hasDerived") != 0; }
+
+constexpr FieldSpec kGradientColour[] = {
+    field("unknownDouble", T::BD), field("unknownShort", T::BS), field("rgb", T::BL), field("colourByte", T::RC),
+};
+constexpr FieldSpec kDashLength[] = {field("length", T::BD)};
+constexpr FieldSpec kPatternLine[] = {
+    field("angle", T::BD),    field("base", T::P2BD),         field("offset", T::P2BD),
+    field("numDashes", T::BS), repeat("dashes", "numDashes", kDashLength),
+};
+constexpr FieldSpec kSeedPoint[] = {field("point", T::P2RD)};
+
+constexpr FieldSpec kHatch[] = {
+    field("gradient", T::BL).since(R::R2004),
+    field("gradientReserved", T::BL).since(R::R2004),
+    field("gradientAngle", T::BD).since(R::R2004),
+    field("gradientShift", T::BD).since(R::R2004),
+    field("gradientSingleColour", T::BL).since(R::R2004),
+    field("gradientTint", T::BD).since(R::R2004),
+    field("numGradientColours", T::BL).since(R::R2004),
+    repeat("gradientColours", "numGradientColours", kGradientColour).since(R::R2004),
+    field("gradientName", T::TV).since(R::R2004),
+    field("elevation", T::BD),
+    field("extrusion", T::P3BD),
+    field("patternName", T::TV),
+    field("solid", T::B),
+    field("associative", T::B),
+    field("numPaths", T::BL),
+    custom("paths", readHatchPaths),
+    field("style", T::BS),
+    field("patternType", T::BS),
+    field("patternAngle", T::BD).when(hatchHasPattern),
+    field("patternScale", T::BD).when(hatchHasPattern),
+    field("doubled", T::B).when(hatchHasPattern),
+    field("numPatternLines", T::BS).when(hatchHasPattern),
+    repeat("patternLines", "numPatternLines", kPatternLine).when(hatchHasPattern),
+    field("pixelSize", T::BD).when(hatchHasDerived),
+    field("numSeeds", T::BL),
+    repeat("seeds", "numSeeds", kSeedPoint),
+    custom("boundaryHandles", readHatchBoundaryHandles),
+};
+
 // --- table entries and objects ----------------------------------------------
 
 #define TABLE_ENTRY                                                                                           \
@@ -769,6 +949,7 @@ constexpr ObjectSpec kSpecs[] = {
     {"DIMENSION_RADIUS", kDimRadial},
     {"DIMENSION_DIAMETER", kDimRadial},
     {"LEADER", kLeader, false},
+    {"HATCH", kHatch},
     {"VIEWPORT", kViewport},
     {"LAYER", kLayer},
     {"LTYPE", kLinetype},
