@@ -1,47 +1,17 @@
 // A print job against the real CAD host on a private session bus: a folder of
 // small generated drawings is printed to PDF files beside them.
 
-#include "job_rig.h"
-#include "private_session_bus.h"
+#include "generated_drawings.h"
+#include "host_job_fixture.h"
 #include "support/corpus.h"
 
-#include "automation/bus_contract.h"
-#include "automation/dbus_connector.h"
 #include "xref/batch_commands.h"
 
-#include <QCoreApplication>
-#include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QThread>
-#include <QFile>
-
-#include <gtest/gtest.h>
-
-#include <signal.h>
 
 namespace tessaro::testing {
 namespace {
-
-QString binDir()
-{
-    const QString fromEnvironment = qEnvironmentVariable("TESSARO_BIN_DIR");
-    return fromEnvironment.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")
-                                     : fromEnvironment;
-}
-
-// One line from (0,0) to the given corner, in the oldest DXF release.
-void writeDrawing(const QString& path, int width, int height)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n"
-                              "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n"
-                              "11\n%1.0\n21\n%2.0\n31\n0.0\n0\nENDSEC\n0\nEOF\n")
-                   .arg(width)
-                   .arg(height)
-                   .toLatin1());
-}
 
 QString firstContaining(const QStringList& names, const QString& part)
 {
@@ -51,38 +21,7 @@ QString firstContaining(const QStringList& names, const QString& part)
     return {};
 }
 
-class PrintJobsWithHost : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const QString busError = usePrivateSessionBus();
-        ASSERT_TRUE(busError.isEmpty()) << busError.toStdString();
-        if (!QFile::exists(binDir() + "/cadhost"))
-            GTEST_SKIP() << "cadhost not built in " << binDir().toStdString();
-    }
-
-    void TearDown() override
-    {
-        connection.QuitAutoCAD();
-        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-        for (const QString& id : cad::CadConnection::attachOrder()) {
-            const QDBusReply<uint> pid = bus->servicePid(automation::bus::serviceNameFor(id));
-            if (pid.isValid())
-                ::kill(pid_t(pid.value()), SIGKILL);
-        }
-    }
-
-    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
-    StopFlag stop;
-    RecordingShell shell{log, stop};
-    automation::DBusConnector connector{binDir() + "/automation-classes.ini"};
-    cad::CadConnection connection{connector, shell, shell, shell, shell};
-    cad::PlotOptions options;
-    QString currentDrawingPath;
-    plot::JobContext context{connection, shell, shell, stop, shell, shell, shell, options, shell, currentDrawingPath,
-                             [] { return false; }, [] { return QString(); }};
-    QTemporaryDir dir;
-};
+using PrintJobsWithHost = JobsWithHost;
 
 TEST_F(PrintJobsWithHost, PrintsEachDrawingOfAFolderToAPdfBesideIt)
 {
@@ -114,8 +53,8 @@ TEST_F(PrintJobsWithHost, PrintsEachDrawingOfAFolderToAPdfBesideIt)
         GTEST_SKIP() << probe.description().toStdString();
 
     const QString folder = dir.path() + "/";
-    writeDrawing(folder + "a.dxf", 100, 50);
-    writeDrawing(folder + "b.dxf", 30, 60);
+    writeTextFile(folder + "a.dxf", drawingText({}));
+    writeTextFile(folder + "b.dxf", drawingText({}));
     shell.rows = {{folder, "a.dxf", true}, {folder, "gone.dxf", true}, {folder, "b.dxf", true}};
 
     xref::BatchCommands commands(context);
@@ -173,7 +112,7 @@ TEST_F(PrintJobsWithHost, HostKilledBeforeAPlotCostsOnlyThatDrawing)
     options = {"DWG To PDF.pc3", "A4", "monochrome.ctb", true, 0};
     const QString folder = dir.path() + "/";
     for (const char* name : {"a.dxf", "b.dxf", "c.dxf"})
-        writeDrawing(folder + name, 10, 10);
+        writeTextFile(folder + name, drawingText({}));
     shell.rows = {{folder, "a.dxf", true}, {folder, "b.dxf", true}, {folder, "c.dxf", true}};
 
     connection.ConnectAutoCAD();
