@@ -134,7 +134,6 @@ TEST_F(PrintJobsWithHost, HostKilledBeforeAPlotCostsOnlyThatDrawing)
 
     xref::BatchCommands commands(context);
     commands.print.Command2_Click();
-    shell.onEvents = nullptr;
 
     const QStringList lines = log->matching("log ");
     EXPECT_EQ(lines.filter(" -  "), (QStringList{"log 1 -  " + folder + "b.dxf", "log 1 -  " + folder + "a.dxf",
