@@ -1,5 +1,7 @@
 #include "dxf/entity_parser.h"
 
+#include "dxf/app_groups.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -31,18 +33,10 @@ bool isCoord(int code, int base) { return code == base || code == base + 10 || c
 // embedded object (101) belong to that object and are skipped too.
 template <typename Fn> void forEachGroup(const std::vector<Group>& groups, Fn&& fn)
 {
-    int braceDepth = 0;
+    AppGroups app;
     for (std::size_t i = 1; i < groups.size(); ++i) {
         const Group& g = groups[i];
-        if (g.code == 102) {
-            const std::string_view v = trimmed(g.value);
-            if (!v.empty() && v.front() == '{')
-                ++braceDepth;
-            else if (v == "}" && braceDepth > 0)
-                --braceDepth;
-            continue;
-        }
-        if (braceDepth > 0)
+        if (app.inside(g))
             continue;
         if (g.code >= 1000 || g.code == 101)
             break;
@@ -162,9 +156,10 @@ public:
     {
         bool owner = false;
         bool elevationSeen = false;
+        AppGroups app;
         for (i_ = 1; i_ < groups_.size();) {
             const Group& g = groups_[i_];
-            if (g.code >= 1000 || g.code == 102) {
+            if (app.inside(g) || g.code >= 1000) {
                 ++i_;
                 continue;
             }

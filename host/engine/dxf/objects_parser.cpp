@@ -1,5 +1,6 @@
 #include "dxf/objects_parser.h"
 
+#include "dxf/app_groups.h"
 #include "dxf/tables_parser.h"
 
 namespace cadhost::engine::dxf {
@@ -17,15 +18,10 @@ Layout parseLayout(const std::vector<Group>& groups, RawRecord raw, TextCodec& c
     l.raw = raw;
     PlotSettings& p = l.plot;
     enum class Part { Object, PlotSettings, Layout } part = Part::Object;
-    int depth = 0;
+    AppGroups app;
     for (std::size_t i = 1; i < groups.size(); ++i) {
         const Group& g = groups[i];
-        if (g.code == 102) {
-            const std::string_view v = trimmed(g.value);
-            depth += !v.empty() && v.front() == '{' ? 1 : (v == "}" && depth > 0 ? -1 : 0);
-            continue;
-        }
-        if (depth > 0 || g.code >= 1000)
+        if (app.inside(g) || g.code >= 1000)
             continue;
         if (g.code == 100) {
             const std::string_view v = trimmed(g.value);
@@ -110,15 +106,14 @@ void addObject(Drawing& d, const std::vector<Group>& groups, RawRecord raw, Text
     o.type = codec.name(trimmed(groups.front().value));
     o.raw = raw;
     bool ownerSeen = false;
-    int depth = 0;
+    AppGroups app;
     for (std::size_t i = 1; i < groups.size(); ++i) {
         const Group& g = groups[i];
-        if (g.code == 102) {
-            const std::string_view v = trimmed(g.value);
-            depth += !v.empty() && v.front() == '{' ? 1 : (v == "}" && depth > 0 ? -1 : 0);
-        } else if (depth == 0 && g.code == 5 && o.handle == 0) {
+        if (app.inside(g))
+            continue;
+        if (g.code == 5 && o.handle == 0) {
             o.handle = parseHandle(trimmed(g.value));
-        } else if (depth == 0 && g.code == 330 && !ownerSeen) {
+        } else if (g.code == 330 && !ownerSeen) {
             o.owner = parseHandle(trimmed(g.value));
             ownerSeen = true;
         }

@@ -71,6 +71,15 @@ void RecordWriter::common(std::string& out, const char* type, const EntityProper
         integer(out, 60, 1);
 }
 
+void RecordWriter::corners(std::string& out, const char* type, const char* subclass, const EntityProperties& p,
+                           const std::array<Vec3, 4>& corners)
+{
+    common(out, type, p);
+    marker(out, subclass);
+    for (int i = 0; i < 4; ++i)
+        point(out, 10 + i, corners[std::size_t(i)]);
+}
+
 void RecordWriter::textFields(std::string& out, const Text& t)
 {
     point(out, 10, t.insertion);
@@ -251,20 +260,11 @@ bool RecordWriter::entity(std::string& out, const Entity& e, QString* error)
         a.properties = p;
         attribute(out, a, p.owner, "ATTDEF");
     } else if (const Solid* s = e.as<Solid>()) {
-        common(out, "SOLID", p);
-        marker(out, "AcDbTrace");
-        for (int i = 0; i < 4; ++i)
-            point(out, 10 + i, s->corners[std::size_t(i)]);
+        corners(out, "SOLID", "AcDbTrace", p, s->corners);
     } else if (const Trace* tr = e.as<Trace>()) {
-        common(out, "TRACE", p);
-        marker(out, "AcDbTrace");
-        for (int i = 0; i < 4; ++i)
-            point(out, 10 + i, tr->corners[std::size_t(i)]);
+        corners(out, "TRACE", "AcDbTrace", p, tr->corners);
     } else if (const Face3d* f = e.as<Face3d>()) {
-        common(out, "3DFACE", p);
-        marker(out, "AcDbFace");
-        for (int i = 0; i < 4; ++i)
-            point(out, 10 + i, f->corners[std::size_t(i)]);
+        corners(out, "3DFACE", "AcDbFace", p, f->corners);
         if (f->invisibleEdges)
             integer(out, 70, f->invisibleEdges);
     } else {

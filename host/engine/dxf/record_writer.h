@@ -35,6 +35,9 @@ private:
     void marker(std::string& out, const char* subclass);
     void common(std::string& out, const char* type, const EntityProperties& p);
     void textFields(std::string& out, const Text& t);
+    // Solids, traces and 3D faces: four corners.
+    void corners(std::string& out, const char* type, const char* subclass, const EntityProperties& p,
+                 const std::array<Vec3, 4>& corners);
     void attribute(std::string& out, const Attribute& a, Handle owner, const char* type);
 
     bool modern_;

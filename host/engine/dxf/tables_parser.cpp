@@ -1,5 +1,7 @@
 #include "dxf/tables_parser.h"
 
+#include "dxf/app_groups.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -16,20 +18,10 @@ Handle handle(const Group& g) { return parseHandle(trimmed(g.value)); }
 // Groups of a record outside "{APP ... }" and extended data.
 template <typename Fn> void forEachGroup(const std::vector<Group>& groups, Fn&& fn)
 {
-    int depth = 0;
-    for (std::size_t i = 1; i < groups.size(); ++i) {
-        const Group& g = groups[i];
-        if (g.code == 102) {
-            const std::string_view v = trimmed(g.value);
-            if (!v.empty() && v.front() == '{')
-                ++depth;
-            else if (v == "}" && depth > 0)
-                --depth;
-            continue;
-        }
-        if (depth == 0 && g.code < 1000)
-            fn(g);
-    }
+    AppGroups app;
+    for (std::size_t i = 1; i < groups.size(); ++i)
+        if (!app.inside(groups[i]) && groups[i].code < 1000)
+            fn(groups[i]);
 }
 
 Layer parseLayer(const std::vector<Group>& groups, RawRecord raw, TextCodec& codec)

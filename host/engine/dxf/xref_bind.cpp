@@ -1,5 +1,7 @@
 #include "dxf/xref_bind.h"
 
+#include "dxf/app_groups.h"
+
 #include "dxf/dxf_release.h"
 #include "dxf/group_types.h"
 #include "dxf/text_codec.h"
@@ -330,28 +332,20 @@ private:
     std::string rewrite(std::string_view text, Handle owner)
     {
         std::string_view type;
-        int depth = 0;
+        AppGroups app;
         int record = -1;
         bool ownerSeen = false;
         Handle head = 0;
         return rewriteGroups(text, host_.lineEnding, [&](const Group& g, std::string* value) {
             if (g.code == 0) {
                 type = trimmed(g.value);
-                depth = 0;
+                app = AppGroups();
                 ++record;
                 ownerSeen = false;
                 return true;
             }
-            if (g.code == 102) {
-                const std::string_view v = trimmed(g.value);
-                if (!v.empty() && v.front() == '{')
-                    ++depth;
-                else if (v == "}" && depth > 0)
-                    --depth;
+            if (app.inside(g))
                 return false; // reactors and dictionaries of the other drawing
-            }
-            if (depth > 0)
-                return false;
             switch (g.code) {
             case 5: {
                 const Handle h = mapped(parseHandle(trimmed(g.value)));
