@@ -382,3 +382,23 @@ TEST(DxfReader, CountsInTheFileDoNotOutrunItsGroups)
 
 } // namespace
 } // namespace cadhost::engine
+
+namespace cadhost::engine {
+namespace {
+
+TEST(DxfReader, ReactorsInsideApplicationGroupsAreNotTheOwner)
+{
+    for (const char* type : {"LINE", "HATCH", "TEXT"}) {
+        SCOPED_TRACE(type);
+        DxfTextBuilder d;
+        d.section("ENTITIES")(0, type)(5, "40")(102, "{ACAD_REACTORS")(330, "77")(102, "}")(330, "1F")(100, "AcDbEntity")(
+            8, "0");
+        d.endsec().eof();
+        const dxf::ReadResult r = read(d.text());
+        ASSERT_TRUE(r.drawing) << r.error.toStdString();
+        EXPECT_EQ(r.drawing->modelSpace()->entities.at(0).properties.owner, 0x1Fu);
+    }
+}
+
+} // namespace
+} // namespace cadhost::engine
