@@ -1,6 +1,7 @@
 // Opening DWG files through the format dispatch, and refusing to save them.
 
 #include "drawing_io.h"
+#include "dwg/dwg_reader.h"
 #include "support/corpus.h"
 
 #include <QCryptographicHash>
@@ -77,3 +78,36 @@ TEST(DwgOpenSave, ADamagedFileIsRefusedWithItsPathAndTheFault)
 
 } // namespace
 } // namespace cadhost::engine
+
+namespace cadhost::engine::dwg {
+namespace {
+
+TEST(DwgRead, KindsWithoutATableAreKeptAndCountedNotGuessed)
+{
+    TESSARO_REQUIRE_CORPUS();
+    QFile f(tessaro::testing::corpusDir() + "/dwg/2004/Multiline.dwg");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ReadResult r = readDwg(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    ASSERT_TRUE(r.drawing) << r.error.toStdString();
+    EXPECT_EQ(r.stats.release, "2004");
+    EXPECT_EQ(r.stats.misread, 0);
+    EXPECT_GT(r.stats.unknown, 0);
+    EXPECT_EQ(r.stats.keptKinds["MLINE"], 1);
+    EXPECT_EQ(r.stats.objects, r.stats.decoded + r.stats.unknown + r.stats.misread);
+
+    const Block* model = r.drawing->modelSpace();
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->entities.size(), 1u);
+    const auto* mline = model->entities.front().as<UnknownEntity>();
+    ASSERT_TRUE(mline);
+    EXPECT_EQ(mline->typeName, "MLINE");
+    // Objects of unknown kinds stay in the database by kind and handle.
+    bool keptRecord = false;
+    for (const ObjectRecord& o : r.drawing->objects)
+        keptRecord = keptRecord || o.type == "MLINESTYLE";
+    EXPECT_TRUE(keptRecord);
+}
+
+} // namespace
+} // namespace cadhost::engine::dwg
