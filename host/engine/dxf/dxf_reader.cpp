@@ -80,6 +80,10 @@ private:
     {
         if (!pendingValid_)
             fail(cursor_.line(), QStringLiteral("the file ends inside the %1 section, before its ENDSEC").arg(QLatin1String(section)));
+        if (pending_.code != 0)
+            fail(pending_.line, QStringLiteral("expected a record (group 0) in the %1 section, found group %2")
+                                    .arg(QLatin1String(section))
+                                    .arg(pending_.code));
         r.groups.clear();
         r.begin = pending_.offset;
         r.groups.push_back(pending_);

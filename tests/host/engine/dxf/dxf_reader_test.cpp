@@ -108,6 +108,8 @@ TEST(DxfReader, BadInputFailsSayingWhereAndWhat)
         {"group code that is no number", good.substr(0, tables - 5) + "abc\r\n" + good.substr(tables), "expected a group code"},
         {"group code out of range", "  0\r\nSECTION\r\n  2\r\nHEADER\r\n5000\r\nx\r\n", "line 5"},
         {"block without end", good.substr(0, blockEnd - 5) + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n", "no ENDBLK"},
+        {"record that does not start with group 0", "  0\r\nSECTION\r\n  2\r\nBLOCKS\r\n  5\r\nBLOCK\r\n  0\r\nENDSEC\r\n",
+         "line 5: expected a record (group 0)"},
         {"table entry outside a table", "  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nLAYER\r\n  2\r\nA\r\n  0\r\nENDSEC\r\n",
          "expected \"0 TABLE\""},
     };
