@@ -1,6 +1,6 @@
 #include "plot/print_jobs.h"
 
-#include "plot/job_report.h"
+#include "plot/batch_job_steps.h"
 #include "plot/plot_rules.h"
 
 namespace tessaro::plot {
@@ -33,7 +33,7 @@ void PrintJobs::mnuPrintMultiple_Click()
     run(Command::Selected);
 }
 
-PrintJobs::DrawingOutcome PrintJobs::printDrawing(Command command, const QString& path, QStringList& printed,
+DrawingOutcome PrintJobs::printDrawing(Command command, const QString& path, QStringList& printed,
                                                  QStringList& failed)
 {
     JobContext& c = context_;

@@ -4,6 +4,7 @@
 // drawing read-only, plots it, closes it, and reports at the end which
 // drawings were printed and which could not be.
 
+#include "plot/batch_job_steps.h"
 #include "plot/drawing_documents.h"
 #include "plot/job_context.h"
 #include "plot/plotter.h"
@@ -23,9 +24,6 @@ public:
 
 private:
     enum class Command { AllButton, AllMenu, Selected };
-    // What became of one drawing: done, abandoned after a failed open (the
-    // end-of-drawing steps are skipped), or stopped by the user.
-    enum class DrawingOutcome { Done, Abandoned, Stopped };
     void run(Command command);
     // Opens, plots and closes one drawing, adding it to one of the lists.
     DrawingOutcome printDrawing(Command command, const QString& path, QStringList& printed, QStringList& failed);

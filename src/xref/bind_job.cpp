@@ -1,6 +1,6 @@
 #include "xref/bind_job.h"
 
-#include "plot/job_report.h"
+#include "plot/batch_job_steps.h"
 #include "xref/xref_repair.h"
 
 namespace tessaro::xref {
@@ -31,6 +31,44 @@ QString confirmationText()
 BindJob::BindJob(plot::JobContext& context, plot::DrawingDocuments& documents)
     : context_(context), documents_(documents)
 {
+}
+
+plot::DrawingOutcome BindJob::bindDrawing(const QString& path, QStringList& bound, QStringList& failed)
+{
+    plot::JobContext& c = context_;
+    StatusReporter& status = c.status;
+    status.addStatusLine(QStringLiteral("Opening Drawing ") + path + kEllipsis);
+    if (stopAfterEvents(c.input, c.stop))
+        return plot::DrawingOutcome::Stopped;
+    c.preview.setDrawingFileName(path);
+    c.preview.setHint(path);
+    const bool opened = documents_.OpenDrawing(path, false);
+    if (stopAfterEvents(c.input, c.stop))
+        return plot::DrawingOutcome::Stopped;
+    if (!opened)
+        status.addStatusLine(QStringLiteral("Error Opening Drawing ") + path + kEllipsis);
+    const bool activated = documents_.ActivateDrawing(path, true);
+
+    if (!opened || !activated) {
+        status.addStatusLine(QStringLiteral("Error Opening Drawing ") + path + kEllipsis);
+        failed.push_back(path);
+        return plot::DrawingOutcome::Abandoned;
+    }
+
+    status.addStatusLine(QStringLiteral("Binding External references in Drawing ") + path + kEllipsis);
+    if (stopAfterEvents(c.input, c.stop))
+        return plot::DrawingOutcome::Stopped;
+    if (BindExternalReferences()) {
+        bound.push_back(path);
+    } else {
+        status.addStatusLine(QStringLiteral("Error Binding Drawing ") + path + kEllipsis);
+        if (!saveError_.isEmpty())
+            status.addStatusLine(saveError_);
+        failed.push_back(path);
+    }
+    status.addStatusLine(QStringLiteral("Closing Drawing ") + path + kEllipsis);
+    documents_.CloseActiveDrawing();
+    return plot::DrawingOutcome::Done;
 }
 
 void BindJob::mnuBindAll_Click()
@@ -72,37 +110,11 @@ void BindJob::mnuBindAll_Click()
             if (!plot::drawingFileExists(path))
                 continue;
 
-            status.addStatusLine(QStringLiteral("Opening Drawing ") + path + kEllipsis);
-            if (stopAfterEvents(c.input, c.stop))
+            const plot::DrawingOutcome outcome = bindDrawing(path, bound, failed);
+            if (outcome == plot::DrawingOutcome::Stopped)
                 break;
-            c.preview.setDrawingFileName(path);
-            c.preview.setHint(path);
-            const bool opened = documents_.OpenDrawing(path, false);
-            if (stopAfterEvents(c.input, c.stop))
-                break;
-            if (!opened)
-                status.addStatusLine(QStringLiteral("Error Opening Drawing ") + path + kEllipsis);
-            const bool activated = documents_.ActivateDrawing(path, true);
-
-            if (!opened || !activated) {
-                status.addStatusLine(QStringLiteral("Error Opening Drawing ") + path + kEllipsis);
-                failed.push_back(path);
+            if (outcome == plot::DrawingOutcome::Abandoned)
                 continue;
-            }
-
-            status.addStatusLine(QStringLiteral("Binding External references in Drawing ") + path + kEllipsis);
-            if (stopAfterEvents(c.input, c.stop))
-                break;
-            if (BindExternalReferences()) {
-                bound.push_back(path);
-            } else {
-                status.addStatusLine(QStringLiteral("Error Binding Drawing ") + path + kEllipsis);
-                if (!saveError_.isEmpty())
-                    status.addStatusLine(saveError_);
-                failed.push_back(path);
-            }
-            status.addStatusLine(QStringLiteral("Closing Drawing ") + path + kEllipsis);
-            documents_.CloseActiveDrawing();
 
             c.window.setBusyPointer(false);
             status.setStatusText(savedStatus);

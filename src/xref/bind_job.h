@@ -2,6 +2,7 @@
 // The bind job: every selected drawing is opened for writing, its external
 // references are bound into it, and it is saved over its own file.
 
+#include "plot/batch_job_steps.h"
 #include "plot/drawing_documents.h"
 #include "plot/job_context.h"
 
@@ -18,13 +19,13 @@ public:
     // unresolved.
     bool BindExternalReferences();
 
-    // Why the last save of BindExternalReferences failed, as the host put
-    // it; empty when it did not fail.
-    const QString& saveError() const { return saveError_; }
-
 private:
+    // Opens, binds, saves and closes one drawing, adding it to one of the lists.
+    plot::DrawingOutcome bindDrawing(const QString& path, QStringList& bound, QStringList& failed);
+
     plot::JobContext& context_;
     plot::DrawingDocuments& documents_;
+    // Why the last save failed, as the host put it; empty when it did not.
     QString saveError_;
 };
 

@@ -1,10 +1,17 @@
 #pragma once
+// Steps the print and bind jobs take alike: the guard against a second job,
+// the progress figure, the numbered report and the closing lines.
+
 #include "app/status_reporter.h"
 #include "app/user_input.h"
 
 #include <QStringList>
 
 namespace tessaro::plot {
+
+// What became of one drawing of a job: done, abandoned after a failed open
+// (the end-of-drawing steps are skipped), or stopped by the user.
+enum class DrawingOutcome { Done, Abandoned, Stopped };
 
 // Logs the heading, then each entry as "<n> -  <entry>" numbered from 1;
 // nothing at all for an empty list.
