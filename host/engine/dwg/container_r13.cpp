@@ -3,6 +3,7 @@
 
 #include "bit_reader.h"
 #include "checksums.h"
+#include "byte_order.h"
 #include "container.h"
 
 #include <string>
@@ -10,11 +11,6 @@
 namespace cadhost::engine::dwg {
 
 namespace {
-
-std::uint32_t le32(const std::uint8_t* p)
-{
-    return p[0] | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
-}
 
 std::uint16_t headerCrcMask(unsigned records)
 {
@@ -47,9 +43,9 @@ Container readContainerR13(const std::uint8_t* data, std::size_t size, Release r
     Container c;
     c.release = release;
     c.maintenance = data[0x0B];
-    c.previewAddress = le32(data + 0x0D);
+    c.previewAddress = readLe32(data + 0x0D);
     c.codepage = data[0x13] | (data[0x14] << 8);
-    std::uint32_t records = le32(data + 0x15);
+    std::uint32_t records = readLe32(data + 0x15);
     if (records > 16)
         throw DecodeError("the file header lists " + std::to_string(records) + " sections, more than the format has");
     std::size_t crcAt = kLocatorStart + records * 9;
@@ -64,8 +60,8 @@ Container readContainerR13(const std::uint8_t* data, std::size_t size, Release r
     bool haveHeader = false, haveClasses = false, haveHandles = false;
     for (std::uint32_t i = 0; i < records; ++i) {
         const std::uint8_t* rec = data + kLocatorStart + i * 9;
-        std::uint32_t offset = le32(rec + 1);
-        std::uint32_t length = le32(rec + 5);
+        std::uint32_t offset = readLe32(rec + 1);
+        std::uint32_t length = readLe32(rec + 5);
         switch (rec[0]) {
         case 0:
             c.header = slice(data, size, offset, length, "header variables");

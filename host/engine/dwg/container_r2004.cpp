@@ -3,6 +3,7 @@
 // compressed, masked pages.
 
 #include "bit_reader.h"
+#include "byte_order.h"
 #include "checksums.h"
 #include "container.h"
 #include "decompress_2004.h"
@@ -22,27 +23,6 @@ constexpr std::size_t kMaxPageSize = 0x100000;
 // No section of a real drawing comes near this; a larger claim is a damaged file.
 constexpr std::uint64_t kMaxSectionSize = std::uint64_t(512) * 1024 * 1024;
 
-std::uint32_t le32(const std::uint8_t* p)
-{
-    return p[0] | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
-}
-
-std::uint64_t le64(const std::uint8_t* p)
-{
-    return le32(p) | (std::uint64_t(le32(p + 4)) << 32);
-}
-
-std::string hex(std::uint64_t v)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    do {
-        s.insert(s.begin(), digits[v & 15]);
-        v >>= 4;
-    } while (v);
-    return "0x" + s;
-}
-
 struct File {
     const std::uint8_t* data;
     std::size_t size;
@@ -50,7 +30,7 @@ struct File {
     const std::uint8_t* at(std::uint64_t offset, std::uint64_t length, const std::string& what) const
     {
         if (offset > size || length > size - offset)
-            throw DecodeError(what + " at offset " + hex(offset) + " (" + std::to_string(length) +
+            throw DecodeError(what + " at offset 0x" + hexText(offset) + " (" + std::to_string(length) +
                               " bytes) lies outside the file of " + std::to_string(size) + " bytes");
         return data + offset;
     }
@@ -61,13 +41,14 @@ std::vector<std::uint8_t> readSystemPage(const File& file, std::uint64_t offset,
                                          const std::string& what)
 {
     const std::uint8_t* head = file.at(offset, 20, what);
-    if (le32(head) != type)
-        throw DecodeError(what + " at offset " + hex(offset) + " has a wrong page signature " + hex(le32(head)));
-    std::uint32_t expanded = le32(head + 4);
-    std::uint32_t stored = le32(head + 8);
-    std::uint32_t compression = le32(head + 12);
+    if (readLe32(head) != type)
+        throw DecodeError(what + " at offset 0x" + hexText(offset) + " has a wrong page signature 0x" +
+                          hexText(readLe32(head)));
+    std::uint32_t expanded = readLe32(head + 4);
+    std::uint32_t stored = readLe32(head + 8);
+    std::uint32_t compression = readLe32(head + 12);
     if (expanded > kMaxPageSize * 16)
-        throw DecodeError(what + " at offset " + hex(offset) + " declares an implausible size of " +
+        throw DecodeError(what + " at offset 0x" + hexText(offset) + " declares an implausible size of " +
                           std::to_string(expanded) + " bytes");
     const std::uint8_t* body = file.at(offset + 20, stored, what);
     if (compression == 2)
@@ -115,9 +96,9 @@ std::vector<std::uint8_t> readSection(const File& file, const std::map<std::int3
         std::uint32_t mask = 0x4164536B ^ static_cast<std::uint32_t>(address);
         std::uint32_t head[8];
         for (int i = 0; i < 8; ++i)
-            head[i] = le32(raw + 4 * i) ^ mask;
+            head[i] = readLe32(raw + 4 * i) ^ mask;
         if (head[0] != kDataPageType)
-            throw DecodeError(what + " at offset " + hex(address) + " has a wrong page signature");
+            throw DecodeError(what + " at offset 0x" + hexText(address) + " has a wrong page signature");
         std::uint32_t stored = head[2];
         std::uint32_t expanded = info.maxPageSize;
         if (page.start > total || expanded > total - page.start)
@@ -146,7 +127,7 @@ Container readContainerR2004(const std::uint8_t* data, std::size_t size, Release
     Container c;
     c.release = release;
     c.maintenance = fixed[0x0B];
-    c.previewAddress = le32(fixed + 0x0D);
+    c.previewAddress = readLe32(fixed + 0x0D);
     c.codepage = fixed[0x13] | (fixed[0x14] << 8);
 
     std::uint8_t header[0x6C];
@@ -157,20 +138,20 @@ Container readContainerR2004(const std::uint8_t* data, std::size_t size, Release
     }
     if (std::memcmp(header, "AcFssFcAJMB", 11) != 0)
         throw DecodeError("the file header is damaged: its signature does not decode");
-    std::uint32_t storedCrc = le32(header + 0x68);
+    std::uint32_t storedCrc = readLe32(header + 0x68);
     std::memset(header + 0x68, 0, 4);
     if (crc32(header, 0x6C) != storedCrc)
         throw DecodeError("the file header checksum is wrong");
 
-    std::uint32_t sectionMapId = le32(header + 0x5C);
-    std::uint64_t pageMapAddress = le64(header + 0x54) + 0x100;
+    std::uint32_t sectionMapId = readLe32(header + 0x5C);
+    std::uint64_t pageMapAddress = readLe64(header + 0x54) + 0x100;
 
     std::vector<std::uint8_t> pageMap = readSystemPage(file, pageMapAddress, kPageMapType, "the page map");
     std::map<std::int32_t, std::uint64_t> pageAddress;
     std::uint64_t address = 0x100;
     for (std::size_t at = 0; at + 8 <= pageMap.size();) {
-        auto number = static_cast<std::int32_t>(le32(pageMap.data() + at));
-        std::uint32_t pageSize = le32(pageMap.data() + at + 4);
+        auto number = static_cast<std::int32_t>(readLe32(pageMap.data() + at));
+        std::uint32_t pageSize = readLe32(pageMap.data() + at + 4);
         at += 8;
         if (number < 0)
             at += 16; // gap: parent, left, right, zero
@@ -185,7 +166,7 @@ Container readContainerR2004(const std::uint8_t* data, std::size_t size, Release
     std::vector<std::uint8_t> sectionMap = readSystemPage(file, mapAt->second, kSectionMapType, "the section map");
     if (sectionMap.size() < 20)
         throw DecodeError("the section map is cut short");
-    std::uint32_t descriptions = le32(sectionMap.data());
+    std::uint32_t descriptions = readLe32(sectionMap.data());
     std::size_t at = 20;
     std::map<std::string, SectionInfo> sections;
     for (std::uint32_t d = 0; d < descriptions; ++d) {
@@ -193,11 +174,11 @@ Container readContainerR2004(const std::uint8_t* data, std::size_t size, Release
             throw DecodeError("the section map is cut short in description " + std::to_string(d));
         const std::uint8_t* p = sectionMap.data() + at;
         SectionInfo info;
-        info.size = le64(p);
-        std::uint32_t pageCount = le32(p + 8);
-        info.maxPageSize = le32(p + 12);
-        info.compressed = le32(p + 20);
-        info.encrypted = le32(p + 28);
+        info.size = readLe64(p);
+        std::uint32_t pageCount = readLe32(p + 8);
+        info.maxPageSize = readLe32(p + 12);
+        info.compressed = readLe32(p + 20);
+        info.encrypted = readLe32(p + 28);
         std::string name(reinterpret_cast<const char*>(p + 32), strnlen(reinterpret_cast<const char*>(p + 32), 64));
         at += 96;
         if (pageCount > (sectionMap.size() - at) / 16)
@@ -205,7 +186,7 @@ Container readContainerR2004(const std::uint8_t* data, std::size_t size, Release
                               ", more than it holds");
         for (std::uint32_t i = 0; i < pageCount; ++i) {
             const std::uint8_t* q = sectionMap.data() + at;
-            info.pages.push_back({le32(q), le32(q + 4), le64(q + 8)});
+            info.pages.push_back({readLe32(q), readLe32(q + 4), readLe64(q + 8)});
             at += 16;
         }
         sections[name] = std::move(info);

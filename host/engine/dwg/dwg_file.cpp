@@ -1,5 +1,6 @@
 #include "dwg_file.h"
 
+#include "byte_order.h"
 #include "object_map.h"
 
 #include <cstring>
@@ -11,11 +12,6 @@ namespace {
 
 constexpr std::uint8_t kPreviewSentinel[16] = {0x1F, 0x25, 0x6D, 0x07, 0xD4, 0x36, 0x28, 0x28,
                                                0x9D, 0x57, 0xCA, 0x3F, 0x9D, 0x44, 0x10, 0x2B};
-
-std::uint32_t le32(const std::uint8_t* p)
-{
-    return p[0] | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
-}
 
 } // namespace
 
@@ -33,8 +29,8 @@ std::vector<std::uint8_t> readPreview(std::string_view bytes, std::uint32_t addr
         if (size - at < 9)
             return {};
         std::uint8_t code = data[at];
-        std::uint32_t start = le32(data + at + 1);
-        std::uint32_t length = le32(data + at + 5);
+        std::uint32_t start = readLe32(data + at + 1);
+        std::uint32_t length = readLe32(data + at + 5);
         at += 9;
         if (start > size || length > size - start)
             continue;

@@ -1,5 +1,6 @@
 #include "object_decoder.h"
 
+#include "byte_order.h"
 #include "checksums.h"
 #include "object_specs.h"
 #include "string_stream.h"
@@ -7,17 +8,6 @@
 namespace cadhost::engine::dwg {
 
 namespace {
-
-std::string hex(std::uint64_t v)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    do {
-        s.insert(s.begin(), digits[v & 15]);
-        v >>= 4;
-    } while (v);
-    return s;
-}
 
 void skipExtendedData(BitReader& r)
 {
@@ -54,7 +44,7 @@ DwgObject ObjectDecoder::decode(std::uint64_t handle, std::uint64_t offset) cons
 {
     const std::vector<std::uint8_t>& bytes = m_container.objects;
     const Release release = m_container.release;
-    const std::string where = "object " + hex(handle) + " at offset " + std::to_string(offset);
+    const std::string where = "object " + hexText(handle) + " at offset " + std::to_string(offset);
 
     // The frame: size, data, checksum.
     BitReader frame(bytes.data(), bytes.size(), release);
@@ -116,7 +106,7 @@ DwgObject ObjectDecoder::decode(std::uint64_t handle, std::uint64_t offset) cons
     try {
         HandleRef own = d.readHandle();
         if (own.value != handle)
-            throw DecodeError("it calls itself " + hex(own.value));
+            throw DecodeError("it calls itself " + hexText(own.value));
         skipExtendedData(d);
 
         bool hasBookHandle = false;

@@ -581,6 +581,20 @@ constexpr FieldSpec kViewport[] = {
     field("clipBoundary", T::H).since(R::R2000),
 };
 
+// A list of n records, each filled by `item`.
+template <typename Item>
+FieldValue listOf(std::int64_t n, Item item)
+{
+    FieldValue v;
+    v.kind = FieldValue::Kind::List;
+    for (std::int64_t i = 0; i < n; ++i) {
+        Fields record;
+        item(record);
+        v.list.push_back(std::move(record));
+    }
+    return v;
+}
+
 // A hatch boundary path: edges of four kinds, or a polyline. The branches
 // depend on the path's own flags and each edge's kind, so a reader walks them.
 void readHatchPaths(FieldSource& src, Fields& out)
@@ -644,34 +658,16 @@ void readHatchPaths(FieldSource& src, Fields& out)
                     edge.add("periodic", intValue(d.readBit()));
                     std::int64_t knots = count("knot");
                     std::int64_t controls = count("control point");
-                    FieldValue knotList;
-                    knotList.kind = FieldValue::Kind::List;
-                    for (std::int64_t k = 0; k < knots; ++k) {
-                        Fields knot;
-                        knot.add("knot", realValue(d.readBD()));
-                        knotList.list.push_back(std::move(knot));
-                    }
-                    edge.add("knots", std::move(knotList));
-                    FieldValue controlList;
-                    controlList.kind = FieldValue::Kind::List;
-                    for (std::int64_t c = 0; c < controls; ++c) {
-                        Fields control;
-                        control.add("point", pointValue(d.read2RD()));
-                        if (rational)
-                            control.add("weight", realValue(d.readBD()));
-                        controlList.list.push_back(std::move(control));
-                    }
-                    edge.add("controlPoints", std::move(controlList));
+                    edge.add("knots", listOf(knots, [&](Fields& knot) { knot.add("knot", realValue(d.readBD())); }));
+                    edge.add("controlPoints", listOf(controls, [&](Fields& control) {
+                                 control.add("point", pointValue(d.read2RD()));
+                                 if (rational)
+                                     control.add("weight", realValue(d.readBD()));
+                             }));
                     if (src.release() >= Release::R2010) {
                         std::int64_t fits = count("fit point");
-                        FieldValue fitList;
-                        fitList.kind = FieldValue::Kind::List;
-                        for (std::int64_t f = 0; f < fits; ++f) {
-                            Fields fit;
-                            fit.add("point", pointValue(d.read2RD()));
-                            fitList.list.push_back(std::move(fit));
-                        }
-                        edge.add("fitPoints", std::move(fitList));
+                        edge.add("fitPoints",
+                                 listOf(fits, [&](Fields& fit) { fit.add("point", pointValue(d.read2RD())); }));
                         if (fits > 0) {
                             edge.add("startTangent", pointValue(d.read2RD()));
                             edge.add("endTangent", pointValue(d.read2RD()));
@@ -688,15 +684,11 @@ void readHatchPaths(FieldSource& src, Fields& out)
         } else {
             bool bulges = d.readBit();
             path.add("closed", intValue(d.readBit()));
-            std::int64_t vertices = count("vertex");
-            for (std::int64_t v = 0; v < vertices; ++v) {
-                Fields vertex;
-                vertex.add("point", pointValue(d.read2RD()));
-                if (bulges)
-                    vertex.add("bulge", realValue(d.readBD()));
-                items.list.push_back(std::move(vertex));
-            }
-            path.add("vertices", std::move(items));
+            path.add("vertices", listOf(count("vertex"), [&](Fields& vertex) {
+                         vertex.add("point", pointValue(d.read2RD()));
+                         if (bulges)
+                             vertex.add("bulge", realValue(d.readBD()));
+                     }));
         }
         std::int64_t boundaries = count("boundary object");
         path.add("numBoundaryObjects", intValue(boundaries));

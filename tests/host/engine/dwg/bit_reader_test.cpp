@@ -2,6 +2,8 @@
 
 #include "dwg/bit_reader.h"
 
+#include "bit_text.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,22 +13,7 @@
 namespace cadhost::engine::dwg {
 namespace {
 
-// Bytes from a text of 0s and 1s (spaces ignored), padded with zero bits.
-std::vector<std::uint8_t> bits(const std::string& text)
-{
-    std::vector<std::uint8_t> out;
-    int n = 0;
-    for (char c : text) {
-        if (c != '0' && c != '1')
-            continue;
-        if (n % 8 == 0)
-            out.push_back(0);
-        if (c == '1')
-            out.back() |= std::uint8_t(0x80 >> (n % 8));
-        ++n;
-    }
-    return out;
-}
+using testing::bits;
 
 struct NumberCase {
     const char* name;

@@ -230,6 +230,7 @@ QString compareWithDump(const Drawing& d, const Dump& dump)
 
 struct Tally {
     int files = 0, opened = 0, dxfCompared = 0, dxfAgree = 0, dumpCompared = 0, dumpAgree = 0;
+    int objects = 0, kept = 0, misread = 0;
     QStringList problems;
 };
 
@@ -252,6 +253,11 @@ TEST(DwgCorpus, EveryDrawingOpensAndAgreesWithItsExportAndDump)
             continue;
         }
         ++t.opened;
+        t.objects += read.stats.objects;
+        t.kept += read.stats.unknown;
+        t.misread += read.stats.misread;
+        if (read.stats.misread > 0)
+            t.problems << name + QStringLiteral(": %1 objects did not fit their tables").arg(read.stats.misread);
         const QString base = path.left(path.size() - 4);
         if (QFileInfo::exists(base + ".dxf")) {
             auto dxfBytes = fileBytes(base + ".dxf");
@@ -276,10 +282,11 @@ TEST(DwgCorpus, EveryDrawingOpensAndAgreesWithItsExportAndDump)
         }
     }
 
-    std::printf("\n%-8s %6s %7s %14s %14s\n", "release", "files", "opened", "DXF agrees", "dump agrees");
+    std::printf("\n%-8s %6s %7s %14s %14s %8s %13s %8s\n", "release", "files", "opened", "DXF agrees",
+                "dump agrees", "objects", "kept unread", "misread");
     for (const auto& [release, t] : tally)
-        std::printf("%-8s %6d %7d %8d of %-3d %8d of %-3d\n", qPrintable(release), t.files, t.opened, t.dxfAgree,
-                    t.dxfCompared, t.dumpAgree, t.dumpCompared);
+        std::printf("%-8s %6d %7d %8d of %-3d %8d of %-3d %8d %13d %8d\n", qPrintable(release), t.files, t.opened,
+                    t.dxfAgree, t.dxfCompared, t.dumpAgree, t.dumpCompared, t.objects, t.kept, t.misread);
     for (const auto& [release, t] : tally)
         for (const QString& p : t.problems)
             std::printf("  %s: %s\n", qPrintable(release), qPrintable(p));
@@ -289,6 +296,7 @@ TEST(DwgCorpus, EveryDrawingOpensAndAgreesWithItsExportAndDump)
         EXPECT_EQ(t.opened, t.files) << "release " << release.toStdString();
         EXPECT_EQ(t.dxfAgree, t.dxfCompared) << "release " << release.toStdString();
         EXPECT_EQ(t.dumpAgree, t.dumpCompared) << "release " << release.toStdString();
+        EXPECT_EQ(t.misread, 0) << "release " << release.toStdString();
     }
 }
 

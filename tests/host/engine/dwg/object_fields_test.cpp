@@ -4,6 +4,8 @@
 #include "dwg/object_fields.h"
 #include "dwg/string_stream.h"
 
+#include "bit_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,21 +14,7 @@
 namespace cadhost::engine::dwg {
 namespace {
 
-std::vector<std::uint8_t> bits(const std::string& text)
-{
-    std::vector<std::uint8_t> out;
-    int n = 0;
-    for (char c : text) {
-        if (c != '0' && c != '1')
-            continue;
-        if (n % 8 == 0)
-            out.push_back(0);
-        if (c == '1')
-            out.back() |= std::uint8_t(0x80 >> (n % 8));
-        ++n;
-    }
-    return out;
-}
+using testing::bits;
 
 bool flagSet(const Fields& f) { return f.integer("flag") == 1; }
 
