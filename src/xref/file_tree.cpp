@@ -10,11 +10,13 @@ bool LocalFileTree::fileExists(const QString& path) const
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-QList<FolderEntry> LocalFileTree::entries(const QString& folder) const
+std::optional<QList<FolderEntry>> LocalFileTree::entries(const QString& folder) const
 {
+    const QDir dir(folder);
+    if (!dir.isReadable())
+        return std::nullopt;
     QList<FolderEntry> out;
-    const QFileInfoList infos =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QFileInfoList infos = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo& info : infos) {
         if (info.isDir()) {
             if (!info.isSymLink())

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace tessaro::xref {
 
 struct FolderEntry {
@@ -19,8 +21,8 @@ public:
     // True when a regular file (or a link to one) exists at the full path.
     virtual bool fileExists(const QString& path) const = 0;
     // The visible entries of a folder in the order the file system returns
-    // them, without "." and ".."; empty when the folder cannot be read.
-    virtual QList<FolderEntry> entries(const QString& folder) const = 0;
+    // them, without "." and ".."; nothing when the folder cannot be read.
+    virtual std::optional<QList<FolderEntry>> entries(const QString& folder) const = 0;
 };
 
 // The real file system. Linked folders are listed as neither files nor
@@ -28,7 +30,7 @@ public:
 class LocalFileTree : public FileTree {
 public:
     bool fileExists(const QString& path) const override;
-    QList<FolderEntry> entries(const QString& folder) const override;
+    std::optional<QList<FolderEntry>> entries(const QString& folder) const override;
 };
 
 } // namespace tessaro::xref

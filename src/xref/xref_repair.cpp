@@ -174,25 +174,35 @@ QString XrefRepair::FindFileInTree(const QString& folder, const QString& name)
 {
     if (found_)
         return {};
+    searchTree(folder, name);
+    return found_ ? foundPath_ : kNotFound;
+}
+
+bool XrefRepair::searchTree(const QString& folder, const QString& name)
+{
     QString base = folder;
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
+    const std::optional<QList<FolderEntry>> listing = files_.entries(base);
+    if (!listing)
+        return false;
     QStringList subFolders;
-    for (const FolderEntry& entry : files_.entries(base)) {
+    for (const FolderEntry& entry : *listing) {
         if (entry.isFolder) {
             subFolders.push_back(entry.name);
         } else if (entry.name == name) {
             foundPath_ = base + entry.name;
             found_ = true;
-            return foundPath_;
+            return true;
         }
     }
     for (const QString& sub : subFolders) {
         if (found_)
             break;
-        FindFileInTree(base + sub + QLatin1Char('/'), name);
+        if (!searchTree(base + sub + QLatin1Char('/'), name))
+            return false;
     }
-    return found_ ? foundPath_ : kNotFound;
+    return true;
 }
 
 } // namespace tessaro::xref

@@ -27,7 +27,8 @@ public:
 
     // Full path of the first file named exactly `name` in `folder` or below
     // it (the files of a folder before its sub-folders, sub-folders depth
-    // first), or "not Found". A match also sets found() and foundPath().
+    // first), or "not Found". A match also sets found() and foundPath(). A
+    // folder that cannot be read ends the whole search with nothing found.
     QString FindFileInTree(const QString& folder, const QString& name);
 
     bool found() const { return found_; }
@@ -45,6 +46,8 @@ private:
     bool walkUpDrawingFolders(const automation::ObjectRef& blocks, const automation::ObjectRef& block,
                               const QString& fileName, const QString& folder, int& budget, bool& stopped);
     bool stopRequested();
+    // False when a folder could not be read.
+    bool searchTree(const QString& folder, const QString& name);
 
     cad::CadConnection& connection_;
     UserInput& input_;

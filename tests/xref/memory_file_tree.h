@@ -31,13 +31,17 @@ public:
     }
 
     bool fileExists(const QString& path) const override { return files_.contains(path); }
-    QList<xref::FolderEntry> entries(const QString& folder) const override
+    std::optional<QList<xref::FolderEntry>> entries(const QString& folder) const override
     {
         listed.push_back(folder);
+        if (unreadable.contains(folder))
+            return std::nullopt;
         return children_.value(folder);
     }
 
     mutable QStringList listed;
+    // Folders (with their trailing "/") that cannot be read.
+    QSet<QString> unreadable;
 
 private:
     QSet<QString> files_;

@@ -182,6 +182,17 @@ TEST(FindFileInTree, FilesOfAFolderComeBeforeItsSubFoldersAndTheFirstMatchEnds)
         EXPECT_EQ(rig.repair.FindFileInTree("/t", "X.DWG"), "not Found");
         EXPECT_FALSE(rig.repair.found());
     }
+    {
+        SCOPED_TRACE("a folder that cannot be read ends the search");
+        MemoryFileTree tree;
+        tree.addFile("/t/a/y.dwg");
+        tree.addFile("/t/b/x.dwg");
+        tree.unreadable.insert("/t/a/");
+        JobRig rig(&tree);
+        EXPECT_EQ(rig.repair.FindFileInTree("/t", "x.dwg"), "not Found");
+        EXPECT_EQ(tree.listed, (QStringList{"/t/", "/t/a/"}));
+        EXPECT_FALSE(rig.repair.found());
+    }
 }
 
 TEST(FindFileInTree, RealFoldersWithALinkLoop)
