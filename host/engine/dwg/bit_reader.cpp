@@ -348,10 +348,23 @@ Colour BitReader::readColour(BitReader* textSource)
     if (m_release >= Release::R2004) {
         std::uint32_t rgb = static_cast<std::uint32_t>(readBL());
         std::uint8_t flags = readRC();
-        if ((rgb >> 24) == 0xC2) {
+        // From 2004 on the high byte of the colour value says how to read it;
+        // the stored index keeps only its sign (negative: layer off).
+        const bool off = colour.index < 0;
+        switch (rgb >> 24) {
+        case 0xC0: colour.index = 256; break;
+        case 0xC1: colour.index = 0; break;
+        case 0xC2:
             colour.hasRgb = true;
             colour.rgb = rgb & 0xFFFFFF;
+            if (colour.index == 0)
+                colour.index = 7;
+            break;
+        case 0xC3: colour.index = static_cast<std::int16_t>(rgb & 0xFF); break;
+        default: break;
         }
+        if (off && colour.index > 0)
+            colour.index = static_cast<std::int16_t>(-colour.index);
         if (flags & 1)
             colour.name = text.readText();
         if (flags & 2) {

@@ -57,7 +57,12 @@ QStringList summary(const Drawing& d)
 {
     QStringList out;
     for (const Layer& l : d.layers)
-        out << "layer " + l.name.toUpper();
+        out << QStringLiteral("layer %1 colour %2 linetype %3 weight %4%5%6%7")
+                   .arg(l.name.toUpper())
+                   .arg(l.color.index)
+                   .arg(l.linetype.toUpper())
+                   .arg(l.lineweight)
+                   .arg(l.on ? "" : " off", l.frozen ? " frozen" : "", l.locked ? " locked" : "");
     for (const Block& b : d.blocks) {
         const QString key = blockKey(b.name);
         out << "block " + key;
@@ -65,7 +70,11 @@ QStringList summary(const Drawing& d)
             out << "xref " + key + " " + b.xrefPath;
         std::map<QString, int> kinds;
         for (const Entity& e : b.entities)
-            ++kinds[entityTypeName(e)];
+            ++kinds[QStringLiteral("%1 on %2 colour %3 linetype %4 weight %5")
+                        .arg(entityTypeName(e), e.properties.layer.toUpper())
+                        .arg(e.properties.color.index)
+                        .arg(e.properties.linetype.toUpper())
+                        .arg(e.properties.lineweight)];
         for (const auto& [kind, n] : kinds)
             out << QStringLiteral("entities %1 %2 %3").arg(key, kind).arg(n);
     }
