@@ -50,8 +50,10 @@ ObjectPtr EntityCollectionObject::item(qint64 index)
     if (index < 0 || index >= count)
         throw HostError(ErrNotFound, QStringLiteral("There is no entity at index %1 (%2 entities)").arg(index).arg(count));
     const engine::Entity& e = b.entities[std::size_t(index)];
-    const QString key = e.properties.handle ? engine::handleText(e.properties.handle)
-                                            : QLatin1Char('#') + QString::number(index);
+    // PaperSpace changes blocks with the active layout, so the block is part of the key.
+    const QString key = b.name.toUpper() + QLatin1Char(':')
+                        + (e.properties.handle ? engine::handleText(e.properties.handle)
+                                               : QLatin1Char('#') + QString::number(index));
     auto it = entities_.constFind(key);
     if (it != entities_.constEnd())
         return it.value();

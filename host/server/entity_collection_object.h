@@ -34,7 +34,7 @@ private:
     std::weak_ptr<DrawingContent> content_;
     std::shared_ptr<engine::Drawing> drawing_;
     std::function<engine::Block*(engine::Drawing&)> block_;
-    // Entity objects by handle (or by position for entities without one).
+    // Entity objects by block and handle (or position, for entities without one).
     QHash<QString, std::shared_ptr<EntityObject>> entities_;
 };
 

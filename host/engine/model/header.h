@@ -39,7 +39,10 @@ struct Header {
     bool lwDisplay = false;       // $LWDISPLAY
     std::int16_t fillMode = 1;    // $FILLMODE
     Handle handSeed = 0;          // $HANDSEED: next handle to hand out
-    QString activeLayoutName;     // not a header variable: the layout shown when the drawing was saved
+    // Not a header variable: the name of the active layout, as the drawing was
+    // saved and as the host's ActiveLayout sets it. Plotting the active layout
+    // plots this one.
+    QString activeLayoutName;
 
     // Every header variable as read, in file order. The fields above are
     // written back into it when the drawing is saved.
