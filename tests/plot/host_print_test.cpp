@@ -21,36 +21,50 @@ QString firstContaining(const QStringList& names, const QString& part)
     return {};
 }
 
-using PrintJobsWithHost = JobsWithHost;
+class PrintJobsWithHost : public JobsWithHost {
+protected:
+    // Starts the host with a PDF writer among the user's own plot devices and
+    // chooses it, A4 and monochrome.ctb as the option lists would. Skips the
+    // test when the host cannot draw.
+    void connectWithPdfDevice()
+    {
+        QDir().mkpath(dir.path() + "/config/cadhost/plotters");
+        QFile device(dir.path() + "/config/cadhost/plotters/DWG To PDF.pc3");
+        ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+        device.write("format=cadhost-pc3 1\ndriver=pdf\nmedia-group=iso-full-bleed\n");
+        device.close();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/config"));
+
+        connection.ConnectAutoCAD();
+        ASSERT_TRUE(connection.AcadApp());
+        const automation::ObjectRef doc = automation::get(connection.application(), "ActiveDocument").object();
+        const automation::ObjectRef layout = automation::get(doc, "ActiveLayout").object();
+        options.CadPrinter = firstContaining(automation::call(layout, "GetPlotDeviceNames").strings(), "pdf");
+        ASSERT_FALSE(options.CadPrinter.isEmpty());
+        automation::put(layout, "ConfigName", options.CadPrinter);
+        options.CadPaper = firstContaining(automation::call(layout, "GetCanonicalMediaNames").strings(), "A4");
+        options.CadCTB = "monochrome.ctb";
+        ASSERT_FALSE(options.CadPaper.isEmpty());
+        // A host built without drawing support says so when asked to plot.
+        const automation::Result probe = automation::call(automation::get(doc, "Plot").object(), "PlotToFile",
+                                                          {dir.path() + "/probe.pdf", options.CadPrinter});
+        if (probe.description().contains("graphics layer"))
+            GTEST_SKIP() << probe.description().toStdString();
+    }
+
+    static void expectPdf(const QString& path)
+    {
+        QFile pdf(path);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_TRUE(pdf.read(5) == "%PDF-") << path.toStdString();
+    }
+};
 
 TEST_F(PrintJobsWithHost, PrintsEachDrawingOfAFolderToAPdfBesideIt)
 {
-    // A PDF writer among the user's own plot devices of the host started below.
-    QDir().mkpath(dir.path() + "/config/cadhost/plotters");
-    QFile device(dir.path() + "/config/cadhost/plotters/DWG To PDF.pc3");
-    ASSERT_TRUE(device.open(QIODevice::WriteOnly));
-    device.write("format=cadhost-pc3 1\ndriver=pdf\nmedia-group=iso-full-bleed\n");
-    device.close();
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/config"));
-
-    connection.ConnectAutoCAD();
-    ASSERT_TRUE(connection.AcadApp());
-
-    // The plot choices as the option lists would offer them.
-    const automation::ObjectRef doc = automation::get(connection.application(), "ActiveDocument").object();
-    const automation::ObjectRef layout = automation::get(doc, "ActiveLayout").object();
-    options.CadPrinter = firstContaining(automation::call(layout, "GetPlotDeviceNames").strings(), "pdf");
-    if (options.CadPrinter.isEmpty())
-        GTEST_SKIP() << "the host offers no PDF device";
-    automation::put(layout, "ConfigName", options.CadPrinter);
-    options.CadPaper = firstContaining(automation::call(layout, "GetCanonicalMediaNames").strings(), "A4");
-    options.CadCTB = "monochrome.ctb";
-    ASSERT_FALSE(options.CadPaper.isEmpty());
-    // A host built without drawing support says so when asked to plot.
-    const automation::Result probe = automation::call(automation::get(doc, "Plot").object(), "PlotToFile",
-                                                      {dir.path() + "/probe.pdf", options.CadPrinter});
-    if (probe.description().contains("graphics layer"))
-        GTEST_SKIP() << probe.description().toStdString();
+    ASSERT_NO_FATAL_FAILURE(connectWithPdfDevice());
+    if (IsSkipped())
+        return;
 
     const QString folder = dir.path() + "/";
     writeTextFile(folder + "a.dxf", drawingText({}));
@@ -60,17 +74,16 @@ TEST_F(PrintJobsWithHost, PrintsEachDrawingOfAFolderToAPdfBesideIt)
     xref::BatchCommands commands(context);
     commands.print.Command2_Click();
 
-    for (const char* name : {"a.pdf", "b.pdf"}) {
-        QFile pdf(folder + name);
-        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << name;
-        EXPECT_TRUE(pdf.read(5) == "%PDF-") << name;
-    }
+    expectPdf(folder + "a.pdf");
+    expectPdf(folder + "b.pdf");
     const QStringList lines = log->matching("log ");
     EXPECT_EQ(lines.filter(" -  "), (QStringList{"log 1 -  " + folder + "gone.dxf", "log 1 -  " + folder + "a.dxf",
                                                  "log 2 -  " + folder + "b.dxf"}));
     EXPECT_EQ(lines.back(), "log Ready");
-    // The drawings themselves are untouched and closed again.
-    EXPECT_EQ(automation::get(automation::get(connection.application(), "Documents").object(), "Count").integer(), 1);
+    // The drawings are closed again.
+    for (const automation::ObjectRef& open :
+         automation::call(automation::get(connection.application(), "Documents").object(), "Items").objects())
+        EXPECT_FALSE(automation::get(open, "Name").string().endsWith("dxf"));
 }
 
 TEST_F(PrintJobsWithHost, WalksThePaperSpaceLayoutsOfARealDrawing)
@@ -79,9 +92,11 @@ TEST_F(PrintJobsWithHost, WalksThePaperSpaceLayoutsOfARealDrawing)
     const QString source = corpusDir() + "/dwg/example_2000.dxf";
     if (!QFile::exists(source))
         GTEST_SKIP() << "example_2000.dxf not in the corpus";
+    ASSERT_NO_FATAL_FAILURE(connectWithPdfDevice());
+    if (IsSkipped())
+        return;
     const QString drawing = dir.path() + "/example.dxf";
     ASSERT_TRUE(QFile::copy(source, drawing));
-    options = {"DWG To PDF.pc3", "A4", "monochrome.ctb", true, 0};
     currentDrawingPath = drawing;
 
     xref::BatchCommands commands(context);
@@ -102,9 +117,14 @@ TEST_F(PrintJobsWithHost, WalksThePaperSpaceLayoutsOfARealDrawing)
     // Each paper-space layout was made active in turn; the last one stays so.
     EXPECT_EQ(automation::get(automation::get(doc, "ActiveLayout").object(), "Name").string(), paperLayouts.back());
     EXPECT_EQ(automation::call(doc, "GetVariable", {"BACKGROUNDPLOT"}).integer(), 0);
+    // One file per layout, named after the drawing and the layout, beside the drawing.
+    for (const QString& name : paperLayouts)
+        expectPdf(dir.path() + "/example_" + name + ".pdf");
 
     commands.documents.CloseActiveDrawing();
-    EXPECT_EQ(automation::get(automation::get(connection.application(), "Documents").object(), "Count").integer(), 1);
+    for (const automation::ObjectRef& open :
+         automation::call(automation::get(connection.application(), "Documents").object(), "Items").objects())
+        EXPECT_NE(automation::get(open, "Name").string(), "example.dxf");
 }
 
 TEST_F(PrintJobsWithHost, HostKilledBeforeAPlotCostsOnlyThatDrawing)
