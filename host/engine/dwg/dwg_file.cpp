@@ -1,6 +1,7 @@
 #include "dwg_file.h"
 
 #include "byte_order.h"
+#include "header_variables.h"
 #include "object_map.h"
 
 #include <cstring>
@@ -48,6 +49,7 @@ DwgFile decodeDwgFile(std::string_view bytes)
     DwgFile file;
     file.release = container.release;
     file.codepage = container.codepage;
+    file.header = readHeaderVariables(container);
     file.classes = readClasses(container);
     std::vector<ObjectLocation> map = readObjectMap(container.handles, container.objects.size());
     ObjectDecoder decoder(container, file.classes);

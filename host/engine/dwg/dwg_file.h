@@ -14,6 +14,7 @@ namespace cadhost::engine::dwg {
 struct DwgFile {
     Release release = Release::R2000;
     int codepage = 0;
+    Fields header;                  // the leading header variables, by name
     std::vector<DwgClass> classes;
     std::vector<DwgObject> objects; // in object map order
     // The embedded preview: a bitmap without file header, or PNG data.

@@ -61,6 +61,7 @@ public:
 
     std::shared_ptr<Drawing> run()
     {
+        readHeader();
         countObjects();
         readTables();
         readBlocks();
@@ -97,6 +98,20 @@ private:
         if (!o || o->status != DwgObject::Status::Decoded)
             return {};
         return text(o->fields, "name");
+    }
+
+    void readHeader()
+    {
+        const Fields& f = m_file.header;
+        Header& h = m_drawing->header;
+        h.tileMode = f.integer("TILEMODE", 1) != 0;
+        h.fillMode = static_cast<std::int16_t>(f.integer("FILLMODE", 1));
+        h.psLtScale = f.integer("PSLTSCALE", 1) != 0;
+        h.pdMode = static_cast<std::int16_t>(f.integer("PDMODE"));
+        h.pdSize = f.real("PDSIZE");
+        h.ltScale = f.real("LTSCALE", 1.0);
+        h.celtScale = f.real("CELTSCALE", 1.0);
+        h.textSize = f.real("TEXTSIZE", 0.2);
     }
 
     void countObjects()
