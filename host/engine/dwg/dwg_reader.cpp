@@ -18,6 +18,9 @@ ReadResult readDwg(std::string_view bytes)
     } catch (const std::bad_alloc&) {
         result.drawing.reset();
         result.error = QStringLiteral("the drawing needs more memory than is available");
+    } catch (const std::exception& e) {
+        result.drawing.reset();
+        result.error = QStringLiteral("the drawing could not be read: %1").arg(QString::fromStdString(e.what()));
     }
     return result;
 }
