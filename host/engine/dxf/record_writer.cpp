@@ -144,7 +144,7 @@ bool RecordWriter::entity(std::string& out, const Entity& e, QString* error)
         point(out, 10, pt->position);
     } else if (const Ellipse* el = e.as<Ellipse>()) {
         if (!modern_) {
-            *error = QStringLiteral("ellipses cannot be written in release %1").arg(QStringLiteral("R12"));
+            *error = QStringLiteral("ellipses cannot be written in release R12");
             return false;
         }
         common(out, "ELLIPSE", p);
