@@ -66,6 +66,24 @@ QString errorOf(const std::string& bytes)
     return r.error;
 }
 
+struct DamageCase {
+    const char* name;
+    std::function<void(std::string&)> damage;
+    const char* message; // a part of the error text
+};
+
+// Each damage applied to a copy of a good file is refused with its message.
+template <std::size_t N>
+void expectRefusals(const std::string& good, const DamageCase (&cases)[N])
+{
+    for (const DamageCase& c : cases) {
+        std::string bytes = good;
+        c.damage(bytes);
+        const QString error = errorOf(bytes);
+        EXPECT_TRUE(error.contains(QLatin1String(c.message))) << c.name << ": " << error.toStdString();
+    }
+}
+
 TEST(DwgDamage, Release2000FilesWithBrokenStructureAreRefused)
 {
     TESSARO_REQUIRE_CORPUS();
@@ -73,12 +91,7 @@ TEST(DwgDamage, Release2000FilesWithBrokenStructureAreRefused)
     ASSERT_FALSE(good.empty());
     ASSERT_TRUE(readDwg(good).drawing);
 
-    struct Case {
-        const char* name;
-        std::function<void(std::string&)> damage;
-        const char* message;
-    };
-    const Case cases[] = {
+    const DamageCase cases[] = {
         {"empty file", [](std::string& s) { s.clear(); }, "too short"},
         {"unknown version", [](std::string& s) { s[5] = '9'; }, "unsupported drawing format version \"AC1019\""},
         {"cut inside the file header", [](std::string& s) { s.resize(0x20); }, "file header is cut short"},
@@ -101,12 +114,7 @@ TEST(DwgDamage, Release2000FilesWithBrokenStructureAreRefused)
          [](std::string& s) { s[le32(s, locatorAddress(s, 2)) + 5] ^= 0x01; }, "object map page at byte 0 has a wrong checksum"},
         {"truncated in the object data", [](std::string& s) { s.resize(s.size() / 2); }, "lies outside the file"},
     };
-    for (const Case& c : cases) {
-        std::string bytes = good;
-        c.damage(bytes);
-        const QString error = errorOf(bytes);
-        EXPECT_TRUE(error.contains(QLatin1String(c.message))) << c.name << ": " << error.toStdString();
-    }
+    expectRefusals(good, cases);
 }
 
 TEST(DwgDamage, AnObjectWhoseSizeOrChecksumLiesNamesItsHandleAndOffset)
@@ -194,23 +202,13 @@ TEST(DwgDamage, Release2004FilesWithBrokenStructureAreRefused)
     TESSARO_REQUIRE_CORPUS();
     const std::string good = corpusBytes("2004/circle.dwg");
     ASSERT_FALSE(good.empty());
-    struct Case {
-        const char* name;
-        std::function<void(std::string&)> damage;
-        const char* message;
-    };
-    const Case cases[] = {
+    const DamageCase cases[] = {
         {"cut before the scrambled header", [](std::string& s) { s.resize(0x90); }, "file header"},
         {"scrambled header signature", [](std::string& s) { s[0x81] ^= 0x20; }, "signature does not decode"},
         {"scrambled header checksum", [](std::string& s) { s[0x80 + 0x30] ^= 0x01; }, "file header checksum is wrong"},
         {"cut before the page map", [](std::string& s) { s.resize(0x200); }, "outside the file"},
     };
-    for (const Case& c : cases) {
-        std::string bytes = good;
-        c.damage(bytes);
-        const QString error = errorOf(bytes);
-        EXPECT_TRUE(error.contains(QLatin1String(c.message))) << c.name << ": " << error.toStdString();
-    }
+    expectRefusals(good, cases);
 }
 
 // Random damage anywhere: the reader answers every time, with a drawing or
