@@ -78,10 +78,18 @@ ObjectPtr EntityCollectionObject::item(qint64 index)
         return nullptr;
     };
     std::weak_ptr<DrawingContent> content = content_;
-    auto object = std::make_shared<EntityObject>(find, [content] {
+    auto alive = [content] {
         auto c = content.lock();
         return c && c->open();
-    });
+    };
+    auto owner = content_.lock();
+    const bool own = owner && owner->drawingPtr() == drawing_;
+    auto modified = [content] {
+        if (auto c = content.lock())
+            c->document().markModified();
+    };
+    auto object = own ? std::make_shared<EntityObject>(find, alive, drawing_, modified)
+                      : std::make_shared<EntityObject>(find, alive);
     entities_.insert(key, object);
     return object;
 }

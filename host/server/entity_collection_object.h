@@ -18,7 +18,9 @@ class EntityObject;
 class EntityCollectionObject : public AutomationObject {
 public:
     // block finds the block at each call (null when it is gone); layout gives
-    // the Layout object (null for blocks that are not a layout's).
+    // the Layout object (null for blocks that are not a layout's). Entities of
+    // the content's own drawing can be changed; those of another drawing
+    // (an external reference's) cannot.
     EntityCollectionObject(QString typeName, std::weak_ptr<DrawingContent> content,
                            std::shared_ptr<engine::Drawing> drawing,
                            std::function<engine::Block*(engine::Drawing&)> block, std::function<ObjectPtr()> layout);

@@ -1,5 +1,7 @@
 #include "server/entity_object.h"
 
+#include "dxf/record_edit.h"
+
 #include <cmath>
 
 namespace cadhost::server {
@@ -89,8 +91,9 @@ template <typename T> const T& kind(const Entity& e)
 
 } // namespace
 
-EntityObject::EntityObject(std::function<engine::Entity*()> find, std::function<bool()> alive)
-    : find_(std::move(find)), alive_(std::move(alive))
+EntityObject::EntityObject(std::function<engine::Entity*()> find, std::function<bool()> alive,
+                           std::shared_ptr<engine::Drawing> drawing, std::function<void()> modified)
+    : find_(std::move(find)), alive_(std::move(alive)), drawing_(std::move(drawing)), modified_(std::move(modified))
 {
     if (const Entity* e = find_())
         registerMembers(*e);
@@ -110,11 +113,32 @@ void EntityObject::registerMembers(const Entity& made)
     readable(QStringLiteral("EntityName"), [this] { return engine::entityTypeName(entity()); });
     readable(QStringLiteral("Handle"), [this] { return engine::handleText(entity().properties.handle); });
     readable(QStringLiteral("Layer"), [this] { return entity().properties.layer; });
+    readable(QStringLiteral("Color"), [this] { return colorNumber(entity().properties.color); });
+    if (drawing_ && modified_) {
+        writable(
+            QStringLiteral("Layer"), [this] { return entity().properties.layer; },
+            [this](const QVariant& value) {
+                const QString name = toString(value);
+                const engine::Layer* layer = drawing_->findLayer(name);
+                if (!layer)
+                    throw HostError(ErrNotFound, QStringLiteral("There is no layer named '%1'").arg(name));
+                engine::dxf::setEntityLayer(*drawing_, entity(), layer->name);
+                modified_();
+            });
+        writable(
+            QStringLiteral("Color"), [this] { return colorNumber(entity().properties.color); },
+            [this](const QVariant& value) {
+                const qint64 index = toInteger(value);
+                if (index < 0 || index > 256)
+                    throw HostError(ErrRefused, QStringLiteral("Color must be a colour index from 0 to 256, not %1").arg(index));
+                engine::dxf::setEntityColor(*drawing_, entity(), std::int16_t(index));
+                modified_();
+            });
+    }
     readable(QStringLiteral("Linetype"), [this] {
         const QString& lt = entity().properties.linetype;
         return lt.isEmpty() ? QStringLiteral("ByLayer") : lt;
     });
-    readable(QStringLiteral("Color"), [this] { return colorNumber(entity().properties.color); });
     readable(QStringLiteral("Lineweight"), [this] { return int(entity().properties.lineweight); });
     readable(QStringLiteral("LinetypeScale"), [this] { return entity().properties.linetypeScale; });
     readable(QStringLiteral("Visible"), [this] { return entity().properties.visible; });

@@ -14,8 +14,11 @@ namespace cadhost::server {
 
 class EntityObject : public AutomationObject {
 public:
-    // find locates the entity at each call; null once it is gone.
-    EntityObject(std::function<engine::Entity*()> find, std::function<bool()> alive);
+    // find locates the entity at each call; null once it is gone. With a
+    // drawing and modified, Layer and Color can be changed; modified is
+    // called after each change.
+    EntityObject(std::function<engine::Entity*()> find, std::function<bool()> alive,
+                 std::shared_ptr<engine::Drawing> drawing = nullptr, std::function<void()> modified = nullptr);
 
     QString typeName() const override { return QStringLiteral("Entity"); }
     bool alive() const override { return alive_(); }
@@ -26,6 +29,8 @@ private:
 
     std::function<engine::Entity*()> find_;
     std::function<bool()> alive_;
+    std::shared_ptr<engine::Drawing> drawing_;
+    std::function<void()> modified_;
 };
 
 } // namespace cadhost::server

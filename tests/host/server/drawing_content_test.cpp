@@ -244,6 +244,31 @@ TEST_F(ContentFixture, EntitiesShowTheirPropertiesAndGeometry)
     EXPECT_FALSE(errorOf([&] { model->call("Item", {3}); }).isEmpty());
 }
 
+TEST_F(ContentFixture, EntityLayerAndColorChangeCountAndAreSaved)
+{
+    ASSERT_TRUE(writeHost(path("plan.dxf")));
+    ASSERT_TRUE(writeXref(path("refs/xa.dxf"), 0));
+    const ObjectPtr doc = open(path("plan.dxf"));
+    const ObjectPtr line = object(object(doc->get("ModelSpace"))->call("Item", {0}));
+    line->put("Layer", "xa|walls");
+    line->put("Color", 3);
+    EXPECT_EQ(line->get("Layer").toString(), "XA|WALLS") << "the layer's own spelling";
+    EXPECT_EQ(dbmod(doc), 2);
+    EXPECT_FALSE(errorOf([&] { line->put("Layer", "NOSUCH"); }).isEmpty());
+    EXPECT_FALSE(errorOf([&] { line->put("Color", 300); }).isEmpty());
+    EXPECT_EQ(dbmod(doc), 2);
+
+    // The entities of an external reference's drawing are only looked at.
+    const ObjectPtr xa = object(object(doc->get("Blocks"))->call("Item", {"XA"}));
+    const ObjectPtr wall = object(object(object(xa->get("XRefDatabase"))->get("ModelSpace"))->call("Item", {0}));
+    EXPECT_FALSE(errorOf([&] { wall->put("Color", 1); }).isEmpty());
+
+    doc->call("Close", {true});
+    const ObjectPtr again = object(object(open(path("plan.dxf"))->get("ModelSpace"))->call("Item", {0}));
+    EXPECT_EQ(again->get("Layer").toString(), "XA|WALLS");
+    EXPECT_EQ(again->get("Color").toInt(), 3);
+}
+
 TEST_F(ContentFixture, MissingReferenceIsRepairedReloadedBoundAndSaved)
 {
     ASSERT_TRUE(writeHost(path("plan.dxf")));
