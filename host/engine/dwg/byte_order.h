@@ -18,7 +18,7 @@ inline std::uint64_t readLe64(const std::uint8_t* p)
 }
 
 // Upper-case hexadecimal without leading zeros, as handles are shown.
-inline std::string hexText(std::uint64_t v)
+inline std::string hexDigits(std::uint64_t v)
 {
     static const char digits[] = "0123456789ABCDEF";
     std::string s;

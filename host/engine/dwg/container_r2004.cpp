@@ -30,7 +30,7 @@ struct File {
     const std::uint8_t* at(std::uint64_t offset, std::uint64_t length, const std::string& what) const
     {
         if (offset > size || length > size - offset)
-            throw DecodeError(what + " at offset 0x" + hexText(offset) + " (" + std::to_string(length) +
+            throw DecodeError(what + " at offset 0x" + hexDigits(offset) + " (" + std::to_string(length) +
                               " bytes) lies outside the file of " + std::to_string(size) + " bytes");
         return data + offset;
     }
@@ -42,13 +42,13 @@ std::vector<std::uint8_t> readSystemPage(const File& file, std::uint64_t offset,
 {
     const std::uint8_t* head = file.at(offset, 20, what);
     if (readLe32(head) != type)
-        throw DecodeError(what + " at offset 0x" + hexText(offset) + " has a wrong page signature 0x" +
-                          hexText(readLe32(head)));
+        throw DecodeError(what + " at offset 0x" + hexDigits(offset) + " has a wrong page signature 0x" +
+                          hexDigits(readLe32(head)));
     std::uint32_t expanded = readLe32(head + 4);
     std::uint32_t stored = readLe32(head + 8);
     std::uint32_t compression = readLe32(head + 12);
     if (expanded > kMaxPageSize * 16)
-        throw DecodeError(what + " at offset 0x" + hexText(offset) + " declares an implausible size of " +
+        throw DecodeError(what + " at offset 0x" + hexDigits(offset) + " declares an implausible size of " +
                           std::to_string(expanded) + " bytes");
     const std::uint8_t* body = file.at(offset + 20, stored, what);
     if (compression == 2)
@@ -98,7 +98,7 @@ std::vector<std::uint8_t> readSection(const File& file, const std::map<std::int3
         for (int i = 0; i < 8; ++i)
             head[i] = readLe32(raw + 4 * i) ^ mask;
         if (head[0] != kDataPageType)
-            throw DecodeError(what + " at offset 0x" + hexText(address) + " has a wrong page signature");
+            throw DecodeError(what + " at offset 0x" + hexDigits(address) + " has a wrong page signature");
         std::uint32_t stored = head[2];
         std::uint32_t expanded = info.maxPageSize;
         if (page.start > total || expanded > total - page.start)

@@ -44,7 +44,7 @@ DwgObject ObjectDecoder::decode(std::uint64_t handle, std::uint64_t offset) cons
 {
     const std::vector<std::uint8_t>& bytes = m_container.objects;
     const Release release = m_container.release;
-    const std::string where = "object " + hexText(handle) + " at offset " + std::to_string(offset);
+    const std::string where = "object " + hexDigits(handle) + " at offset " + std::to_string(offset);
 
     // The frame: size, data, checksum.
     BitReader frame(bytes.data(), bytes.size(), release);
@@ -106,7 +106,7 @@ DwgObject ObjectDecoder::decode(std::uint64_t handle, std::uint64_t offset) cons
     try {
         HandleRef own = d.readHandle();
         if (own.value != handle)
-            throw DecodeError("it calls itself " + hexText(own.value));
+            throw DecodeError("it calls itself " + hexDigits(own.value));
         skipExtendedData(d);
 
         bool hasBookHandle = false;
