@@ -8,7 +8,7 @@
 #include "server/service_names.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QTimer>
@@ -38,7 +38,12 @@ void flushOutgoing(QDBusConnection& connection)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Plots are drawn with Qt's painting classes, which need the graphics
+    // layer; the host has no window, so it runs on the offscreen platform
+    // unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("cadhost"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TESSARO_VERSION));
 
