@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -239,6 +240,19 @@ void Form1::exitProgram()
     if (shutdown_ && !unloaded_)
         shutdown_->exitCommand();
     close();
+}
+
+void Form1::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        QWidget* hit = childAt(event->position().toPoint());
+        if (!hit || hit == centralWidget()) {
+            mnuPrint_->popup(event->globalPosition().toPoint());
+            event->accept();
+            return;
+        }
+    }
+    QMainWindow::mousePressEvent(event);
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -134,6 +134,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A right press on the window's own surface, outside every control, opens
+    // the pop-up menu "&Print".
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void buildControls();

@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include "about/about_dialog.h"
+#include "app/help_viewer.h"
 #include "thumbnail/drawing_thumbnail.h"
 
 #include <QAction>
@@ -52,6 +54,12 @@ Program::Program(automation::Connector& connector, const QString& settingsFile)
     connect(window_.mnuPrintMultiple(), &QAction::triggered, this,
             [this] { batchCommands_->print.mnuPrintMultiple_Click(); });
     connect(window_.mnuBindAll(), &QAction::triggered, this, [this] { batchCommands_->bind.mnuBindAll_Click(); });
+
+    connect(window_.HelpMain(), &QAction::triggered, this,
+            [this] { HelpViewer::open(&window_, window_.helpFile()); });
+    connect(&window_, &Form1::helpWindowsCloseRequested, this, [] { HelpViewer::closeAll(); });
+    connect(window_.mnuHelpAbout(), &QAction::triggered, this,
+            [this] { about::showAboutBox(&window_, messages_); });
 }
 
 Program::~Program()

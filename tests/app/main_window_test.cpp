@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,34 @@ TEST(MainWindow, MenuBarShowsFileViewHelpAndKeepsPrintAsPopUp)
     EXPECT_FALSE(form.mnuViewOptions()->isVisible());
     EXPECT_EQ(form.mnuFileExit()->text(), "E&xit");
     EXPECT_EQ(form.mnuHelpAbout()->text(), "&About ");
+}
+
+// A point of the window's own surface that no control covers.
+QPoint bareSurfacePoint(Form1& form)
+{
+    for (int y = 0; y < form.height(); y += 4)
+        for (int x = 0; x < form.width(); x += 4)
+            if (form.childAt(QPoint(x, y)) == form.centralWidget())
+                return {x, y};
+    return {-1, -1};
+}
+
+TEST(MainWindow, RightPressOnTheBareSurfaceOpensThePrintMenuOnly)
+{
+    Form1 form;
+    form.show();
+    const QPoint bare = bareSurfacePoint(form);
+    ASSERT_NE(bare, QPoint(-1, -1));
+    QTest::mousePress(&form, Qt::LeftButton, {}, bare);
+    EXPECT_FALSE(form.mnuPrint()->isVisible());
+    QTest::mousePress(&form, Qt::RightButton, {}, bare);
+    EXPECT_TRUE(form.mnuPrint()->isVisible());
+    form.mnuPrint()->hide();
+
+    QWidget* exitButton = form.findChild<QPushButton*>("Command3");
+    ASSERT_NE(exitButton, nullptr);
+    QTest::mousePress(&form, Qt::RightButton, {}, exitButton->mapTo(&form, exitButton->rect().center()));
+    EXPECT_FALSE(form.mnuPrint()->isVisible());
 }
 
 TEST(MainWindow, StatusBarToggleSetsTheMarkFirstAndHidesSecond)

@@ -7,6 +7,7 @@
 #include "automation/dbus_connector.h"
 #include "automation/dbus_object.h"
 #include "private_session_bus.h"
+#include "support/test_paths.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -22,13 +23,6 @@
 
 namespace tessaro::testing {
 namespace {
-
-QString binDir()
-{
-    const QString fromEnvironment = qEnvironmentVariable("TESSARO_BIN_DIR");
-    return fromEnvironment.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")
-                                     : fromEnvironment;
-}
 
 QDBusConnectionInterface* busDaemon()
 {

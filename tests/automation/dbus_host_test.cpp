@@ -5,6 +5,7 @@
 #include "automation/dbus_object.h"
 #include "cad/cad_connection.h"
 #include "private_session_bus.h"
+#include "support/test_paths.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -25,15 +26,10 @@
 namespace tessaro::automation {
 namespace {
 
+using tessaro::testing::binDir;
+
 const QString kVersioned = QStringLiteral("AutoCAD.Application.17");
 const QString kIndependent = QStringLiteral("AutoCAD.Application");
-
-QString binDir()
-{
-    const QString fromEnvironment = qEnvironmentVariable("TESSARO_BIN_DIR");
-    return fromEnvironment.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")
-                                     : fromEnvironment;
-}
 
 QDBusConnectionInterface* daemon()
 {

@@ -7,6 +7,7 @@
 #include "cad/plot_lists.h"
 #include "private_session_bus.h"
 #include "quiet_shell.h"
+#include "support/test_paths.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -19,13 +20,6 @@
 
 namespace tessaro::testing {
 namespace {
-
-QString binDir()
-{
-    const QString fromEnvironment = qEnvironmentVariable("TESSARO_BIN_DIR");
-    return fromEnvironment.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")
-                                     : fromEnvironment;
-}
 
 class PlotListsFromHost : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "app/chm_archive.h"
 #include "app/help_viewer.h"
+#include "support/test_paths.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,14 +13,14 @@
 
 using tessaro::ChmArchive;
 using tessaro::HelpViewer;
+using tessaro::testing::binDir;
 
 namespace {
 
 // The help file the build compiled from the help pages, beside the programs.
 QString builtHelpFile()
 {
-    const QString binDir = qEnvironmentVariable("TESSARO_BIN_DIR");
-    return (binDir.isEmpty() ? QCoreApplication::applicationDirPath() + "/../bin" : binDir) + "/help.chm";
+    return binDir() + "/help.chm";
 }
 
 #define REQUIRE_HELP_FILE()                                                                                   \

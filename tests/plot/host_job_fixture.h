@@ -4,6 +4,7 @@
 
 #include "job_rig.h"
 #include "private_session_bus.h"
+#include "support/test_paths.h"
 
 #include "automation/bus_contract.h"
 #include "automation/dbus_connector.h"
@@ -18,21 +19,14 @@
 
 namespace tessaro::testing {
 
-inline QString hostBinDir()
-{
-    const QString fromEnvironment = qEnvironmentVariable("TESSARO_BIN_DIR");
-    return fromEnvironment.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")
-                                     : fromEnvironment;
-}
-
 class JobsWithHost : public ::testing::Test {
 protected:
     void SetUp() override
     {
         const QString busError = usePrivateSessionBus();
         ASSERT_TRUE(busError.isEmpty()) << busError.toStdString();
-        if (!QFile::exists(hostBinDir() + "/cadhost"))
-            GTEST_SKIP() << "cadhost not built in " << hostBinDir().toStdString();
+        if (!QFile::exists(binDir() + "/cadhost"))
+            GTEST_SKIP() << "cadhost not built in " << binDir().toStdString();
     }
 
     void TearDown() override
@@ -50,7 +44,7 @@ protected:
     std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
     StopFlag stop;
     RecordingShell shell{log, stop};
-    automation::DBusConnector connector{hostBinDir() + "/automation-classes.ini"};
+    automation::DBusConnector connector{binDir() + "/automation-classes.ini"};
     cad::CadConnection connection{connector, shell, shell, shell, shell};
     cad::PlotOptions options;
     QString currentDrawingPath;

@@ -1,5 +1,6 @@
 #include "preview_fixtures.h"
 #include "thumbnail/thumbnail_file.h"
+#include "support/test_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,10 +51,7 @@ TEST_F(Thumbnailer, WritesNothingWhenThereIsNoPreviewOrNoPlace)
 TEST_F(Thumbnailer, CommandLineExitCodes)
 {
     // The programs are built beside the tests' own folder unless told otherwise.
-    QString binDir = qEnvironmentVariable("TESSARO_BIN_DIR");
-    if (binDir.isEmpty())
-        binDir = QCoreApplication::applicationDirPath() + "/../bin";
-    const QString program = binDir + "/tessaro-thumbnailer";
+    const QString program = binDir() + "/tessaro-thumbnailer";
     if (!QFile::exists(program))
         GTEST_SKIP() << "tessaro-thumbnailer not built";
     struct Case {

@@ -1,0 +1,10 @@
+#pragma once
+#include <QString>
+
+namespace tessaro::testing {
+
+// Folder of the built programs (cadhost, tessaro, automation-classes.ini):
+// $TESSARO_BIN_DIR when set, otherwise the build tree's bin folder.
+QString binDir();
+
+} // namespace tessaro::testing
