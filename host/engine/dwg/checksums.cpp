@@ -22,12 +22,31 @@ constexpr std::array<std::uint16_t, 256> makeCrc16Table()
 
 constexpr auto kCrc16Table = makeCrc16Table();
 
+// Two bytes at a time: the check is linear in its input, so the second
+// byte's step folds into a table of its own.
+constexpr std::array<std::uint16_t, 256> makeCrc16PairTable()
+{
+    std::array<std::uint16_t, 256> table{};
+    for (unsigned i = 0; i < 256; ++i) {
+        const std::uint16_t first = kCrc16Table[i];
+        table[i] = static_cast<std::uint16_t>((first >> 8) ^ kCrc16Table[first & 0xFF]);
+    }
+    return table;
+}
+
+constexpr auto kCrc16PairTable = makeCrc16PairTable();
+
 } // namespace
 
 std::uint16_t crc16(std::uint16_t seed, const std::uint8_t* data, std::size_t size)
 {
     std::uint16_t crc = seed;
-    for (std::size_t i = 0; i < size; ++i)
+    std::size_t i = 0;
+    for (; i + 1 < size; i += 2) {
+        const unsigned x = crc ^ (data[i] | (unsigned(data[i + 1]) << 8));
+        crc = static_cast<std::uint16_t>(kCrc16Table[x >> 8] ^ kCrc16PairTable[x & 0xFF]);
+    }
+    if (i < size)
         crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrc16Table[(crc ^ data[i]) & 0xFF]);
     return crc;
 }
