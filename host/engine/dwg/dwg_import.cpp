@@ -857,6 +857,13 @@ private:
             p.paperImageOrigin = vec2(f.point("paperImageOrigin"));
             m_drawing->layouts.push_back(std::move(l));
         }
+        // The layout shown: model space, or the one that owns the active paper space.
+        Header& h = m_drawing->header;
+        h.activeLayoutName = QStringLiteral("Model");
+        if (!h.tileMode)
+            for (const Layout& l : m_drawing->layouts)
+                if (l.block == m_paperSpace)
+                    h.activeLayoutName = l.name;
     }
 
     // Objects other than table entries and layouts: kept by kind, handle and owner.

@@ -58,7 +58,7 @@ QStringList summary(const Drawing& d)
     QStringList out;
     const Header& h = d.header;
     out << QStringLiteral("header tilemode %1 fillmode %2 psltscale %3 pdmode %4 pdsize %5 ltscale %6 celtscale %7 "
-                          "textsize %8")
+                          "textsize %8 shows %9")
                .arg(h.tileMode)
                .arg(h.fillMode)
                .arg(h.psLtScale)
@@ -66,7 +66,8 @@ QStringList summary(const Drawing& d)
                .arg(h.pdSize)
                .arg(h.ltScale)
                .arg(h.celtScale)
-               .arg(h.textSize);
+               .arg(h.textSize)
+               .arg(h.activeLayoutName);
     for (const Layer& l : d.layers)
         out << QStringLiteral("layer %1 colour %2 linetype %3 weight %4%5%6%7")
                    .arg(l.name.toUpper())
