@@ -6,6 +6,7 @@
 #include "automation/bus_contract.h"
 #include "automation/dbus_connector.h"
 #include "automation/dbus_object.h"
+#include "host_test_fixture.h"
 #include "private_session_bus.h"
 #include "support/test_paths.h"
 
@@ -19,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
 
 namespace tessaro::testing {
 namespace {
@@ -45,23 +45,11 @@ bool waitUntil(const std::function<bool()>& condition)
     return false;
 }
 
-class ProgramWithHost : public ::testing::Test {
+class ProgramWithHost : public HostOnPrivateBus {
 protected:
-    void SetUp() override
-    {
-        const QString busError = usePrivateSessionBus();
-        ASSERT_TRUE(busError.isEmpty()) << busError.toStdString();
-        if (!QFile::exists(binDir() + "/cadhost"))
-            GTEST_SKIP() << "cadhost not built in " << binDir().toStdString();
-    }
-
     void TearDown() override
     {
-        for (const QString& id : cad::CadConnection::attachOrder()) {
-            const QDBusReply<uint> pid = busDaemon()->servicePid(automation::bus::serviceNameFor(id));
-            if (pid.isValid())
-                ::kill(pid_t(pid.value()), SIGKILL);
-        }
+        HostOnPrivateBus::TearDown();
         waitUntil([] { return !owned("AutoCAD.Application"); });
     }
 

@@ -5,6 +5,7 @@
 #include "cad/cad_connection.h"
 #include "cad/combo_option_list.h"
 #include "cad/plot_lists.h"
+#include "host_test_fixture.h"
 #include "private_session_bus.h"
 #include "quiet_shell.h"
 #include "support/test_paths.h"
@@ -16,32 +17,20 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
 
 namespace tessaro::testing {
 namespace {
 
-class PlotListsFromHost : public ::testing::Test {
+class PlotListsFromHost : public HostOnPrivateBus {
 protected:
     void SetUp() override
     {
-        const QString busError = usePrivateSessionBus();
-        ASSERT_TRUE(busError.isEmpty()) << busError.toStdString();
-        if (!QFile::exists(binDir() + "/cadhost"))
-            GTEST_SKIP() << "cadhost not built in " << binDir().toStdString();
+        HostOnPrivateBus::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         if (qEnvironmentVariableIsEmpty("CADHOST_DATA_DIR") && !QFile::exists(binDir() + "/../share/cadhost/plotters"))
             GTEST_SKIP() << "the host's device configurations are not built";
     }
-    void TearDown() override
-    {
-        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-        for (const QString& id : cad::CadConnection::attachOrder()) {
-            const QDBusReply<uint> pid = bus->servicePid(automation::bus::serviceNameFor(id));
-            if (pid.isValid())
-                ::kill(pid_t(pid.value()), SIGKILL);
-        }
-    }
-
     automation::DBusConnector connector{binDir() + "/automation-classes.ini"};
     QuietShell shell;
     cad::CadConnection connection{connector, shell, shell, shell, shell};

@@ -3,6 +3,7 @@
 // recording window. The test is skipped when the host is not built.
 
 #include "job_rig.h"
+#include "host_test_fixture.h"
 #include "private_session_bus.h"
 #include "support/test_paths.h"
 
@@ -15,30 +16,16 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
 
 namespace tessaro::testing {
 
-class JobsWithHost : public ::testing::Test {
+class JobsWithHost : public HostOnPrivateBus {
 protected:
-    void SetUp() override
-    {
-        const QString busError = usePrivateSessionBus();
-        ASSERT_TRUE(busError.isEmpty()) << busError.toStdString();
-        if (!QFile::exists(binDir() + "/cadhost"))
-            GTEST_SKIP() << "cadhost not built in " << binDir().toStdString();
-    }
-
     void TearDown() override
     {
         shell.onEvents = nullptr;
         connection.QuitAutoCAD();
-        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-        for (const QString& id : cad::CadConnection::attachOrder()) {
-            const QDBusReply<uint> pid = bus->servicePid(automation::bus::serviceNameFor(id));
-            if (pid.isValid())
-                ::kill(pid_t(pid.value()), SIGKILL);
-        }
+        HostOnPrivateBus::TearDown();
     }
 
     std::shared_ptr<CallLog> log = std::make_shared<CallLog>();

@@ -10,6 +10,8 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <signal.h>
+
 namespace tessaro::testing {
 namespace {
 
