@@ -19,30 +19,6 @@ std::size_t countOf(const Fields& out, std::string_view ref, std::size_t bitsLef
     return std::size_t(n);
 }
 
-FieldValue integer(std::int64_t v)
-{
-    FieldValue f;
-    f.kind = FieldValue::Kind::Int;
-    f.i = v;
-    return f;
-}
-
-FieldValue real(double v)
-{
-    FieldValue f;
-    f.kind = FieldValue::Kind::Real;
-    f.r = v;
-    return f;
-}
-
-FieldValue point(Point3 p)
-{
-    FieldValue f;
-    f.kind = FieldValue::Kind::Point;
-    f.p = p;
-    return f;
-}
-
 } // namespace
 
 FieldValue::FieldValue() = default;
@@ -51,6 +27,46 @@ FieldValue::FieldValue(const FieldValue&) = default;
 FieldValue::FieldValue(FieldValue&&) noexcept = default;
 FieldValue& FieldValue::operator=(const FieldValue&) = default;
 FieldValue& FieldValue::operator=(FieldValue&&) noexcept = default;
+
+FieldValue FieldValue::ofInt(std::int64_t value)
+{
+    FieldValue f;
+    f.kind = Kind::Int;
+    f.i = value;
+    return f;
+}
+
+FieldValue FieldValue::ofReal(double value)
+{
+    FieldValue f;
+    f.kind = Kind::Real;
+    f.r = value;
+    return f;
+}
+
+FieldValue FieldValue::ofPoint(Point3 value)
+{
+    FieldValue f;
+    f.kind = Kind::Point;
+    f.p = value;
+    return f;
+}
+
+FieldValue FieldValue::ofText(std::string value)
+{
+    FieldValue f;
+    f.kind = Kind::Text;
+    f.s = std::move(value);
+    return f;
+}
+
+FieldValue FieldValue::ofHandle(std::uint64_t value)
+{
+    FieldValue f;
+    f.kind = Kind::Handle;
+    f.i = static_cast<std::int64_t>(value);
+    return f;
+}
 
 const FieldValue* Fields::find(std::string_view name) const
 {
@@ -142,41 +158,41 @@ void readFields(std::span<const FieldSpec> specs, FieldSource& src, Fields& out)
         if (spec.condition && !spec.condition(out))
             continue;
         switch (spec.type) {
-        case FieldType::B: out.add(spec.name, integer(d.readBit())); break;
-        case FieldType::BB: out.add(spec.name, integer(d.readBB())); break;
-        case FieldType::B3: out.add(spec.name, integer(d.read3B())); break;
-        case FieldType::RC: out.add(spec.name, integer(d.readRC())); break;
-        case FieldType::RS: out.add(spec.name, integer(d.readRS())); break;
-        case FieldType::RL: out.add(spec.name, integer(d.readRL())); break;
-        case FieldType::BS: out.add(spec.name, integer(d.readBS())); break;
-        case FieldType::BL: out.add(spec.name, integer(d.readBL())); break;
-        case FieldType::BLL: out.add(spec.name, integer(static_cast<std::int64_t>(d.readBLL()))); break;
-        case FieldType::BD: out.add(spec.name, real(d.readBD())); break;
-        case FieldType::RD: out.add(spec.name, real(d.readRD())); break;
-        case FieldType::DD: out.add(spec.name, real(d.readDD(out.real(spec.ref)))); break;
-        case FieldType::P2RD: out.add(spec.name, point(d.read2RD())); break;
-        case FieldType::P2BD: out.add(spec.name, point(d.read2BD())); break;
+        case FieldType::B: out.add(spec.name, FieldValue::ofInt(d.readBit())); break;
+        case FieldType::BB: out.add(spec.name, FieldValue::ofInt(d.readBB())); break;
+        case FieldType::B3: out.add(spec.name, FieldValue::ofInt(d.read3B())); break;
+        case FieldType::RC: out.add(spec.name, FieldValue::ofInt(d.readRC())); break;
+        case FieldType::RS: out.add(spec.name, FieldValue::ofInt(d.readRS())); break;
+        case FieldType::RL: out.add(spec.name, FieldValue::ofInt(d.readRL())); break;
+        case FieldType::BS: out.add(spec.name, FieldValue::ofInt(d.readBS())); break;
+        case FieldType::BL: out.add(spec.name, FieldValue::ofInt(d.readBL())); break;
+        case FieldType::BLL: out.add(spec.name, FieldValue::ofInt(static_cast<std::int64_t>(d.readBLL()))); break;
+        case FieldType::BD: out.add(spec.name, FieldValue::ofReal(d.readBD())); break;
+        case FieldType::RD: out.add(spec.name, FieldValue::ofReal(d.readRD())); break;
+        case FieldType::DD: out.add(spec.name, FieldValue::ofReal(d.readDD(out.real(spec.ref)))); break;
+        case FieldType::P2RD: out.add(spec.name, FieldValue::ofPoint(d.read2RD())); break;
+        case FieldType::P2BD: out.add(spec.name, FieldValue::ofPoint(d.read2BD())); break;
         case FieldType::P2DD: {
             Point3 def = out.point(spec.ref);
             Point3 p;
             p.x = d.readDD(def.x);
             p.y = d.readDD(def.y);
-            out.add(spec.name, point(p));
+            out.add(spec.name, FieldValue::ofPoint(p));
             break;
         }
-        case FieldType::P3BD: out.add(spec.name, point(d.read3BD())); break;
-        case FieldType::P3RD: out.add(spec.name, point(d.read3RD())); break;
+        case FieldType::P3BD: out.add(spec.name, FieldValue::ofPoint(d.read3BD())); break;
+        case FieldType::P3RD: out.add(spec.name, FieldValue::ofPoint(d.read3RD())); break;
         case FieldType::P3DD: {
             Point3 def = out.point(spec.ref);
             Point3 p;
             p.x = d.readDD(def.x);
             p.y = d.readDD(def.y);
             p.z = d.readDD(def.z);
-            out.add(spec.name, point(p));
+            out.add(spec.name, FieldValue::ofPoint(p));
             break;
         }
-        case FieldType::BE: out.add(spec.name, point(d.readExtrusion())); break;
-        case FieldType::BT: out.add(spec.name, real(d.readThickness())); break;
+        case FieldType::BE: out.add(spec.name, FieldValue::ofPoint(d.readExtrusion())); break;
+        case FieldType::BT: out.add(spec.name, FieldValue::ofReal(d.readThickness())); break;
         case FieldType::TV: {
             FieldValue v;
             v.kind = FieldValue::Kind::Text;

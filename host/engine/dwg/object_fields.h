@@ -105,6 +105,12 @@ struct FieldValue {
     FieldValue& operator=(const FieldValue&);
     FieldValue& operator=(FieldValue&&) noexcept;
 
+    static FieldValue ofInt(std::int64_t value);
+    static FieldValue ofReal(double value);
+    static FieldValue ofPoint(Point3 value);
+    static FieldValue ofText(std::string value);
+    static FieldValue ofHandle(std::uint64_t value);
+
     Kind kind = Kind::Int;
     std::int64_t i = 0;
     double r = 0.0;

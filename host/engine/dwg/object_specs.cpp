@@ -65,21 +65,6 @@ bool mtextBackground2007(const Fields& f) { return f.integer("backgroundFlags") 
 
 // --- custom readers for layouts rows cannot say ---------------------------
 
-FieldValue pointValue(Point3 p)
-{
-    FieldValue v;
-    v.kind = FieldValue::Kind::Point;
-    v.p = p;
-    return v;
-}
-
-FieldValue intValue(std::int64_t i)
-{
-    FieldValue v;
-    v.i = i;
-    return v;
-}
-
 // 2000 and later store the end point's coordinates as defaults from the start's.
 void readLineEnds(FieldSource& src, Fields& out)
 {
@@ -94,8 +79,8 @@ void readLineEnds(FieldSource& src, Fields& out)
         a.z = d.readRD();
         b.z = d.readDD(a.z);
     }
-    out.add("start", pointValue(a));
-    out.add("end", pointValue(b));
+    out.add("start", FieldValue::ofPoint(a));
+    out.add("end", FieldValue::ofPoint(b));
 }
 
 void readFaceCorners(FieldSource& src, Fields& out)
@@ -115,8 +100,8 @@ void readFaceCorners(FieldSource& src, Fields& out)
     }
     static constexpr std::string_view names[] = {"corner1", "corner2", "corner3", "corner4"};
     for (int i = 0; i < 4; ++i)
-        out.add(names[i], pointValue(c[i]));
-    out.add("invisibleEdges", intValue(noFlags ? 0 : d.readBS()));
+        out.add(names[i], FieldValue::ofPoint(c[i]));
+    out.add("invisibleEdges", FieldValue::ofInt(noFlags ? 0 : d.readBS()));
 }
 
 void readInsertScale(FieldSource& src, Fields& out)
@@ -139,7 +124,7 @@ void readInsertScale(FieldSource& src, Fields& out)
         s.z = d.readDD(s.x);
         break;
     }
-    out.add("scale", pointValue(s));
+    out.add("scale", FieldValue::ofPoint(s));
 }
 
 // A negative start width stands for equal start and end widths.
@@ -176,7 +161,7 @@ void readLwPoints(FieldSource& src, Fields& out)
         }
         prev = p;
         Fields item;
-        item.add("point", pointValue(p));
+        item.add("point", FieldValue::ofPoint(p));
         v.list.push_back(std::move(item));
     }
     out.add("points", std::move(v));
@@ -188,7 +173,7 @@ void readInsertCount(FieldSource& src, Fields& out)
     std::int64_t count = 0;
     while (src.data.readRC() != 0)
         ++count;
-    out.add("insertCount", intValue(count));
+    out.add("insertCount", FieldValue::ofInt(count));
 }
 
 // 2007 and later keep the text area only when some dash has text.
@@ -215,7 +200,7 @@ void readSplineScenario(FieldSource& src, Fields& out)
         if (knotParam == 15)
             scenario = 1;
     }
-    out.add("scenario", intValue(scenario));
+    out.add("scenario", FieldValue::ofInt(scenario));
 }
 
 // --- entity tables ----------------------------------------------------------
@@ -421,7 +406,7 @@ void readControlPoints(FieldSource& src, Fields& out)
     v.kind = FieldValue::Kind::List;
     for (std::int64_t i = 0; i < n; ++i) {
         Fields item;
-        item.add("weighted", intValue(weighted));
+        item.add("weighted", FieldValue::ofInt(weighted));
         readFields(kControlPoint, src, item);
         v.list.push_back(std::move(item));
     }
@@ -603,12 +588,6 @@ void readHatchPaths(FieldSource& src, Fields& out)
     std::int64_t n = out.integer("numPaths");
     if (n < 0 || std::uint64_t(n) * 8 > d.remaining())
         throw DecodeError("the hatch's path count " + std::to_string(n) + " exceeds its data");
-    auto realValue = [](double r) {
-        FieldValue v;
-        v.kind = FieldValue::Kind::Real;
-        v.r = r;
-        return v;
-    };
     auto count = [&](const char* what) {
         std::int64_t c = d.readBL();
         if (c < 0 || std::uint64_t(c) > d.remaining())
@@ -622,7 +601,7 @@ void readHatchPaths(FieldSource& src, Fields& out)
         Fields path;
         std::int64_t flag = d.readBL();
         derived = derived || (flag & 4);
-        path.add("flag", intValue(flag));
+        path.add("flag", FieldValue::ofInt(flag));
         FieldValue items;
         items.kind = FieldValue::Kind::List;
         if (!(flag & 2)) {
@@ -630,47 +609,47 @@ void readHatchPaths(FieldSource& src, Fields& out)
             for (std::int64_t e = 0; e < edges; ++e) {
                 Fields edge;
                 int kind = d.readRC();
-                edge.add("kind", intValue(kind));
+                edge.add("kind", FieldValue::ofInt(kind));
                 switch (kind) {
                 case 1:
-                    edge.add("start", pointValue(d.read2RD()));
-                    edge.add("end", pointValue(d.read2RD()));
+                    edge.add("start", FieldValue::ofPoint(d.read2RD()));
+                    edge.add("end", FieldValue::ofPoint(d.read2RD()));
                     break;
                 case 2:
-                    edge.add("start", pointValue(d.read2RD()));
-                    edge.add("radius", realValue(d.readBD()));
-                    edge.add("startAngle", realValue(d.readBD()));
-                    edge.add("endAngle", realValue(d.readBD()));
-                    edge.add("ccw", intValue(d.readBit()));
+                    edge.add("start", FieldValue::ofPoint(d.read2RD()));
+                    edge.add("radius", FieldValue::ofReal(d.readBD()));
+                    edge.add("startAngle", FieldValue::ofReal(d.readBD()));
+                    edge.add("endAngle", FieldValue::ofReal(d.readBD()));
+                    edge.add("ccw", FieldValue::ofInt(d.readBit()));
                     break;
                 case 3:
-                    edge.add("start", pointValue(d.read2RD()));
-                    edge.add("end", pointValue(d.read2RD()));
-                    edge.add("radius", realValue(d.readBD()));
-                    edge.add("startAngle", realValue(d.readBD()));
-                    edge.add("endAngle", realValue(d.readBD()));
-                    edge.add("ccw", intValue(d.readBit()));
+                    edge.add("start", FieldValue::ofPoint(d.read2RD()));
+                    edge.add("end", FieldValue::ofPoint(d.read2RD()));
+                    edge.add("radius", FieldValue::ofReal(d.readBD()));
+                    edge.add("startAngle", FieldValue::ofReal(d.readBD()));
+                    edge.add("endAngle", FieldValue::ofReal(d.readBD()));
+                    edge.add("ccw", FieldValue::ofInt(d.readBit()));
                     break;
                 case 4: {
-                    edge.add("degree", intValue(d.readBL()));
+                    edge.add("degree", FieldValue::ofInt(d.readBL()));
                     bool rational = d.readBit();
-                    edge.add("rational", intValue(rational));
-                    edge.add("periodic", intValue(d.readBit()));
+                    edge.add("rational", FieldValue::ofInt(rational));
+                    edge.add("periodic", FieldValue::ofInt(d.readBit()));
                     std::int64_t knots = count("knot");
                     std::int64_t controls = count("control point");
-                    edge.add("knots", listOf(knots, [&](Fields& knot) { knot.add("knot", realValue(d.readBD())); }));
+                    edge.add("knots", listOf(knots, [&](Fields& knot) { knot.add("knot", FieldValue::ofReal(d.readBD())); }));
                     edge.add("controlPoints", listOf(controls, [&](Fields& control) {
-                                 control.add("point", pointValue(d.read2RD()));
+                                 control.add("point", FieldValue::ofPoint(d.read2RD()));
                                  if (rational)
-                                     control.add("weight", realValue(d.readBD()));
+                                     control.add("weight", FieldValue::ofReal(d.readBD()));
                              }));
                     if (src.release() >= Release::R2010) {
                         std::int64_t fits = count("fit point");
                         edge.add("fitPoints",
-                                 listOf(fits, [&](Fields& fit) { fit.add("point", pointValue(d.read2RD())); }));
+                                 listOf(fits, [&](Fields& fit) { fit.add("point", FieldValue::ofPoint(d.read2RD())); }));
                         if (fits > 0) {
-                            edge.add("startTangent", pointValue(d.read2RD()));
-                            edge.add("endTangent", pointValue(d.read2RD()));
+                            edge.add("startTangent", FieldValue::ofPoint(d.read2RD()));
+                            edge.add("endTangent", FieldValue::ofPoint(d.read2RD()));
                         }
                     }
                     break;
@@ -683,19 +662,19 @@ void readHatchPaths(FieldSource& src, Fields& out)
             path.add("edges", std::move(items));
         } else {
             bool bulges = d.readBit();
-            path.add("closed", intValue(d.readBit()));
+            path.add("closed", FieldValue::ofInt(d.readBit()));
             path.add("vertices", listOf(count("vertex"), [&](Fields& vertex) {
-                         vertex.add("point", pointValue(d.read2RD()));
+                         vertex.add("point", FieldValue::ofPoint(d.read2RD()));
                          if (bulges)
-                             vertex.add("bulge", realValue(d.readBD()));
+                             vertex.add("bulge", FieldValue::ofReal(d.readBD()));
                      }));
         }
         std::int64_t boundaries = count("boundary object");
-        path.add("numBoundaryObjects", intValue(boundaries));
+        path.add("numBoundaryObjects", FieldValue::ofInt(boundaries));
         paths.list.push_back(std::move(path));
     }
     out.add("paths", std::move(paths));
-    out.add("hasDerived", intValue(derived));
+    out.add("hasDerived", FieldValue::ofInt(derived));
 }
 
 // The boundary objects' handles follow in the handle stream, path by path.

@@ -9,29 +9,6 @@
 namespace cadhost::engine::dwg {
 namespace {
 
-FieldValue number(std::int64_t i)
-{
-    FieldValue v;
-    v.i = i;
-    return v;
-}
-
-FieldValue text(const char* s)
-{
-    FieldValue v;
-    v.kind = FieldValue::Kind::Text;
-    v.s = s;
-    return v;
-}
-
-FieldValue handle(std::uint64_t h)
-{
-    FieldValue v;
-    v.kind = FieldValue::Kind::Handle;
-    v.i = static_cast<std::int64_t>(h);
-    return v;
-}
-
 DwgObject decoded(std::uint64_t h, const char* kind, bool entity = false)
 {
     DwgObject o;
@@ -45,17 +22,17 @@ DwgObject decoded(std::uint64_t h, const char* kind, bool entity = false)
 DwgObject blockRecord(std::uint64_t h, const char* name, std::uint64_t layout)
 {
     DwgObject o = decoded(h, "BLOCK_HEADER");
-    o.fields.add("name", text(name));
-    o.fields.add("layout", handle(layout));
+    o.fields.add("name", FieldValue::ofText(name));
+    o.fields.add("layout", FieldValue::ofHandle(layout));
     return o;
 }
 
 DwgObject layout(std::uint64_t h, const char* name, std::uint64_t block, int tab)
 {
     DwgObject o = decoded(h, "LAYOUT");
-    o.fields.add("name", text(name));
-    o.fields.add("tabOrder", number(tab));
-    o.fields.add("block", handle(block));
+    o.fields.add("name", FieldValue::ofText(name));
+    o.fields.add("tabOrder", FieldValue::ofInt(tab));
+    o.fields.add("block", FieldValue::ofHandle(block));
     return o;
 }
 
@@ -65,10 +42,10 @@ DwgFile twoLayoutDrawing()
 {
     DwgFile file;
     file.release = Release::R2000;
-    file.header.add("TILEMODE", number(0));
+    file.header.add("TILEMODE", FieldValue::ofInt(0));
     DwgObject control = decoded(1, "BLOCK_CONTROL");
-    control.fields.add("modelSpace", handle(0x1F));
-    control.fields.add("paperSpace", handle(0x40));
+    control.fields.add("modelSpace", FieldValue::ofHandle(0x1F));
+    control.fields.add("paperSpace", FieldValue::ofHandle(0x40));
     file.objects.push_back(control);
     file.objects.push_back(blockRecord(0x1F, "*Model_Space", 0x22));
     file.objects.push_back(blockRecord(0x30, "*Paper_Space", 0x31));
@@ -116,7 +93,7 @@ TEST(DwgImport, ModelSpaceIsShownWhenTheDrawingWasSavedInIt)
 {
     DwgFile file = twoLayoutDrawing();
     file.header = Fields();
-    file.header.add("TILEMODE", number(1));
+    file.header.add("TILEMODE", FieldValue::ofInt(1));
     ReadStats stats;
     std::shared_ptr<Drawing> d = buildDrawing(file, stats);
     ASSERT_TRUE(d);
