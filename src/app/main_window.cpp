@@ -60,9 +60,10 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent), openWindows_(new OpenWindow
 {
     named(this, "Form1");
     setWindowTitle(kMainWindowCaption);
-    // The design-time places were made for an 8 point font; larger desktop
-    // fonts would clip the captions.
+    // The design-time places were made for an 8 point sans-serif font of
+    // Arial's widths; larger or wider desktop fonts would clip the captions.
     QFont small = font();
+    small.setFamilies({QStringLiteral("Liberation Sans"), small.family()});
     small.setPointSizeF(8);
     setFont(small);
     buildControls();
