@@ -1,11 +1,22 @@
 #include "container.h"
 
 #include "bit_reader.h"
+#include "byte_order.h"
 
 #include <string>
 #include <string_view>
 
 namespace cadhost::engine::dwg {
+
+Container startContainer(const std::uint8_t* fixed, Release release)
+{
+    Container c;
+    c.release = release;
+    c.maintenance = fixed[0x0B];
+    c.previewAddress = readLe32(fixed + 0x0D);
+    c.codepage = fixed[0x13] | (fixed[0x14] << 8);
+    return c;
+}
 
 Container readContainer(const std::uint8_t* data, std::size_t size)
 {

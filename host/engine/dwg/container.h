@@ -25,6 +25,11 @@ struct Container {
     std::vector<std::uint8_t> objects;
 };
 
+// A container begun with what the first bytes of a file say in every release:
+// the maintenance release, the preview's address and the codepage. The caller
+// has checked that the first 0x15 bytes are there.
+Container startContainer(const std::uint8_t* fixed, Release release);
+
 // Finds and unpacks the sections of a whole file. Throws DecodeError saying
 // what is wrong and where.
 Container readContainer(const std::uint8_t* data, std::size_t size);

@@ -40,11 +40,7 @@ Container readContainerR13(const std::uint8_t* data, std::size_t size, Release r
     constexpr std::size_t kLocatorStart = 0x19;
     if (size < kLocatorStart)
         throw DecodeError("the file header is cut short (" + std::to_string(size) + " bytes)");
-    Container c;
-    c.release = release;
-    c.maintenance = data[0x0B];
-    c.previewAddress = readLe32(data + 0x0D);
-    c.codepage = data[0x13] | (data[0x14] << 8);
+    Container c = startContainer(data, release);
     std::uint32_t records = readLe32(data + 0x15);
     if (records > 16)
         throw DecodeError("the file header lists " + std::to_string(records) + " sections, more than the format has");

@@ -124,11 +124,7 @@ Container readContainerR2004(const std::uint8_t* data, std::size_t size, Release
 {
     File file{data, size};
     const std::uint8_t* fixed = file.at(0, 0x100, "the file header");
-    Container c;
-    c.release = release;
-    c.maintenance = fixed[0x0B];
-    c.previewAddress = readLe32(fixed + 0x0D);
-    c.codepage = fixed[0x13] | (fixed[0x14] << 8);
+    Container c = startContainer(fixed, release);
 
     std::uint8_t header[0x6C];
     std::uint32_t seed = 1;

@@ -12,12 +12,7 @@ Container readContainerR2007(const std::uint8_t* data, std::size_t size, Release
 {
     FileBytes file{data, size};
     const std::uint8_t* fixed = file.at(0, 0x80, "the file's version data");
-    Container c;
-    c.release = release;
-    c.maintenance = fixed[0x0B];
-    c.previewAddress = fixed[0x0D] | (std::uint32_t(fixed[0x0E]) << 8) | (std::uint32_t(fixed[0x0F]) << 16) |
-                       (std::uint32_t(fixed[0x10]) << 24);
-    c.codepage = fixed[0x13] | (fixed[0x14] << 8);
+    Container c = startContainer(fixed, release);
 
     R2007FileHeader header = readR2007FileHeader(file);
     const auto pages = parseR2007PageMap(readR2007SystemPage(file, header.pageMap, "the page map"), file);
