@@ -3,6 +3,7 @@
 // database.
 
 #include "classes.h"
+#include "header_variables.h"
 #include "object_decoder.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace cadhost::engine::dwg {
 struct DwgFile {
     Release release = Release::R2000;
     int codepage = 0;
-    Fields header;                  // the leading header variables, by name
+    HeaderVariables header;
     std::vector<DwgClass> classes;
     std::vector<DwgObject> objects; // in object map order
     // The embedded preview: a bitmap without file header, or PNG data.

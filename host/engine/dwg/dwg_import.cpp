@@ -102,7 +102,7 @@ private:
 
     void readHeader()
     {
-        const Fields& f = m_file.header;
+        const Fields& f = m_file.header.fields;
         Header& h = m_drawing->header;
         h.tileMode = f.integer("TILEMODE", 1) != 0;
         h.fillMode = static_cast<std::int16_t>(f.integer("FILLMODE", 1));
@@ -112,6 +112,25 @@ private:
         h.ltScale = f.real("LTSCALE", 1.0);
         h.celtScale = f.real("CELTSCALE", 1.0);
         h.textSize = f.real("TEXTSIZE", 0.2);
+        if (!m_file.header.complete) {
+            m_stats.headerProblem = QString::fromStdString(m_file.header.problem);
+            return;
+        }
+        h.insBase = vec(f.point("INSBASE"));
+        h.extMin = vec(f.point("EXTMIN"));
+        h.extMax = vec(f.point("EXTMAX"));
+        h.limMin = vec2(f.point("LIMMIN"));
+        h.limMax = vec2(f.point("LIMMAX"));
+        h.paperExtMin = vec(f.point("PEXTMIN"));
+        h.paperExtMax = vec(f.point("PEXTMAX"));
+        h.paperLimMin = vec2(f.point("PLIMMIN"));
+        h.paperLimMax = vec2(f.point("PLIMMAX"));
+        h.insUnits = static_cast<std::int16_t>(f.integer("INSUNITS"));
+        // The packed flags store LWDISPLAY inverted; R13 and R14 have none.
+        h.lwDisplay = f.has("flags") && (f.integer("flags") & 0x200) == 0;
+        h.handSeed = f.handle("HANDSEED");
+        if (QString style = nameOf(f.handle("TEXTSTYLE")); !style.isEmpty())
+            h.textStyle = style;
     }
 
     void countObjects()

@@ -20,6 +20,9 @@ struct ReadStats {
     int unknown = 0;              // of kinds the reader has no table for: kept as type and bytes
     int misread = 0;              // their table did not fit: kept as type and bytes
     int orphans = 0;              // entities whose owner is no block, polyline or insert
+    // Set when the header variables after the leading ones did not fit their
+    // table (they keep their defaults): what did not fit.
+    QString headerProblem;
     std::map<std::string, int> keptKinds; // unknown and misread objects by kind
 };
 

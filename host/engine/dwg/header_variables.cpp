@@ -3,6 +3,8 @@
 #include "framed_section.h"
 #include "string_stream.h"
 
+#include <string>
+
 namespace cadhost::engine::dwg {
 
 namespace {
@@ -10,9 +12,11 @@ namespace {
 using T = FieldType;
 using R = Release;
 
-// In file order. Texts sit in the string stream and handles in the handle
-// stream from 2007 on; the rows say so through their types.
-constexpr FieldSpec kLeadingVariables[] = {
+// The tables below are in file order. Texts sit in the string stream and
+// handles in the handle stream from 2007 on; the rows say so through their
+// types.
+
+constexpr FieldSpec kModes[] = {
     field("requiredVersions", T::BLL).since(R::R2013),
     field("unknown1", T::BD), field("unknown2", T::BD), field("unknown3", T::BD), field("unknown4", T::BD),
     field("unknownText1", T::TV), field("unknownText2", T::TV), field("unknownText3", T::TV),
@@ -47,23 +51,214 @@ constexpr FieldSpec kLeadingVariables[] = {
     field("CELTSCALE", T::BD),
 };
 
+// The next free handle is stored like a handle reference, but in the data
+// stream even where handles have a stream of their own.
+void readHandleSeed(FieldSource& src, Fields& out)
+{
+    out.add("HANDSEED", FieldValue::ofHandle(src.data.readHandle().value));
+}
+
+bool plotStyleByHandle(const Fields& f) { return f.integer("CEPSNTYPE") == 3; }
+
+// Times as a day number and milliseconds; the current object settings.
+constexpr FieldSpec kCurrentSettings[] = {
+    field("MENUNAME", T::TV),
+    field("TDCREATE_DAY", T::BL), field("TDCREATE_MS", T::BL),
+    field("TDUPDATE_DAY", T::BL), field("TDUPDATE_MS", T::BL),
+    field("unknownLong6", T::BL).since(R::R2004), field("unknownLong7", T::BL).since(R::R2004),
+    field("unknownLong8", T::BL).since(R::R2004),
+    field("TDINDWG_DAYS", T::BL), field("TDINDWG_MS", T::BL),
+    field("TDUSRTIMER_DAYS", T::BL), field("TDUSRTIMER_MS", T::BL),
+    field("CECOLOR", T::CMC),
+    custom("HANDSEED", readHandleSeed),
+    field("CLAYER", T::H), field("TEXTSTYLE", T::H), field("CELTYPE", T::H),
+    field("CMATERIAL", T::H).since(R::R2007),
+    field("DIMSTYLE", T::H), field("CMLSTYLE", T::H),
+    field("PSVPSCALE", T::BD).since(R::R2000),
+};
+
+// The settings of one space, paper (names with a leading P) or model.
+#define TESSARO_SPACE_SETTINGS(P)                                                                              \
+    field(P "INSBASE", T::P3BD), field(P "EXTMIN", T::P3BD), field(P "EXTMAX", T::P3BD),                       \
+        field(P "LIMMIN", T::P2RD), field(P "LIMMAX", T::P2RD), field(P "ELEVATION", T::BD),                   \
+        field(P "UCSORG", T::P3BD), field(P "UCSXDIR", T::P3BD), field(P "UCSYDIR", T::P3BD),                  \
+        field(P "UCSNAME", T::H), field(P "UCSORTHOREF", T::H).since(R::R2000),                                \
+        field(P "UCSORTHOVIEW", T::BS).since(R::R2000), field(P "UCSBASE", T::H).since(R::R2000),              \
+        field(P "UCSORGTOP", T::P3BD).since(R::R2000), field(P "UCSORGBOTTOM", T::P3BD).since(R::R2000),       \
+        field(P "UCSORGLEFT", T::P3BD).since(R::R2000), field(P "UCSORGRIGHT", T::P3BD).since(R::R2000),       \
+        field(P "UCSORGFRONT", T::P3BD).since(R::R2000), field(P "UCSORGBACK", T::P3BD).since(R::R2000)
+
+constexpr FieldSpec kSpaces[] = {
+    TESSARO_SPACE_SETTINGS("P"),
+    TESSARO_SPACE_SETTINGS(""),
+};
+
+#undef TESSARO_SPACE_SETTINGS
+
+constexpr FieldSpec kDimensionSettings[] = {
+    field("DIMPOST", T::TV).since(R::R2000), field("DIMAPOST", T::TV).since(R::R2000),
+    // R13 and R14 keep the switches and small numbers in their own order.
+    field("DIMTOL", T::B).until(R::R14), field("DIMLIM", T::B).until(R::R14), field("DIMTIH", T::B).until(R::R14),
+    field("DIMTOH", T::B).until(R::R14), field("DIMSE1", T::B).until(R::R14), field("DIMSE2", T::B).until(R::R14),
+    field("DIMALT", T::B).until(R::R14), field("DIMTOFL", T::B).until(R::R14), field("DIMSAH", T::B).until(R::R14),
+    field("DIMTIX", T::B).until(R::R14), field("DIMSOXD", T::B).until(R::R14),
+    field("DIMALTD", T::RC).until(R::R14), field("DIMZIN", T::RC).until(R::R14),
+    field("DIMSD1", T::B).until(R::R14), field("DIMSD2", T::B).until(R::R14),
+    field("DIMTOLJ", T::RC).until(R::R14), field("DIMJUST", T::RC).until(R::R14),
+    field("DIMFIT", T::RC).until(R::R14), field("DIMUPT", T::B).until(R::R14),
+    field("DIMTZIN", T::RC).until(R::R14), field("DIMALTZ", T::RC).until(R::R14),
+    field("DIMALTTZ", T::RC).until(R::R14), field("DIMTAD", T::RC).until(R::R14),
+    field("DIMUNIT", T::BS).until(R::R14), field("DIMAUNIT", T::BS).until(R::R14),
+    field("DIMDEC", T::BS).until(R::R14), field("DIMTDEC", T::BS).until(R::R14),
+    field("DIMALTU", T::BS).until(R::R14), field("DIMALTTD", T::BS).until(R::R14),
+    field("DIMTXSTY", T::H).until(R::R14),
+    // Every release.
+    field("DIMSCALE", T::BD), field("DIMASZ", T::BD), field("DIMEXO", T::BD), field("DIMDLI", T::BD),
+    field("DIMEXE", T::BD), field("DIMRND", T::BD), field("DIMDLE", T::BD), field("DIMTP", T::BD),
+    field("DIMTM", T::BD),
+    field("DIMFXL", T::BD).since(R::R2007), field("DIMJOGANG", T::BD).since(R::R2007),
+    field("DIMTFILL", T::BS).since(R::R2007), field("DIMTFILLCLR", T::CMC).since(R::R2007),
+    field("DIMTOL", T::B).since(R::R2000), field("DIMLIM", T::B).since(R::R2000),
+    field("DIMTIH", T::B).since(R::R2000), field("DIMTOH", T::B).since(R::R2000),
+    field("DIMSE1", T::B).since(R::R2000), field("DIMSE2", T::B).since(R::R2000),
+    field("DIMTAD", T::BS).since(R::R2000), field("DIMZIN", T::BS).since(R::R2000),
+    field("DIMAZIN", T::BS).since(R::R2000), field("DIMARCSYM", T::BS).since(R::R2007),
+    field("DIMTXT", T::BD), field("DIMCEN", T::BD), field("DIMTSZ", T::BD), field("DIMALTF", T::BD),
+    field("DIMLFAC", T::BD), field("DIMTVP", T::BD), field("DIMTFAC", T::BD), field("DIMGAP", T::BD),
+    field("DIMPOST", T::TV).until(R::R14), field("DIMAPOST", T::TV).until(R::R14),
+    field("DIMBLK", T::TV).until(R::R14), field("DIMBLK1", T::TV).until(R::R14),
+    field("DIMBLK2", T::TV).until(R::R14),
+    field("DIMALTRND", T::BD).since(R::R2000), field("DIMALT", T::B).since(R::R2000),
+    field("DIMALTD", T::BS).since(R::R2000), field("DIMTOFL", T::B).since(R::R2000),
+    field("DIMSAH", T::B).since(R::R2000), field("DIMTIX", T::B).since(R::R2000),
+    field("DIMSOXD", T::B).since(R::R2000),
+    field("DIMCLRD", T::CMC), field("DIMCLRE", T::CMC), field("DIMCLRT", T::CMC),
+    field("DIMADEC", T::BS).since(R::R2000), field("DIMDEC", T::BS).since(R::R2000),
+    field("DIMTDEC", T::BS).since(R::R2000), field("DIMALTU", T::BS).since(R::R2000),
+    field("DIMALTTD", T::BS).since(R::R2000), field("DIMAUNIT", T::BS).since(R::R2000),
+    field("DIMFRAC", T::BS).since(R::R2000), field("DIMLUNIT", T::BS).since(R::R2000),
+    field("DIMDSEP", T::BS).since(R::R2000), field("DIMTMOVE", T::BS).since(R::R2000),
+    field("DIMJUST", T::BS).since(R::R2000), field("DIMSD1", T::B).since(R::R2000),
+    field("DIMSD2", T::B).since(R::R2000), field("DIMTOLJ", T::BS).since(R::R2000),
+    field("DIMTZIN", T::BS).since(R::R2000), field("DIMALTZ", T::BS).since(R::R2000),
+    field("DIMALTTZ", T::BS).since(R::R2000), field("DIMUPT", T::B).since(R::R2000),
+    field("DIMATFIT", T::BS).since(R::R2000),
+    field("DIMFXLON", T::B).since(R::R2007),
+    field("DIMTXTDIRECTION", T::B).since(R::R2010), field("DIMALTMZF", T::BD).since(R::R2010),
+    field("DIMALTMZS", T::TV).since(R::R2010), field("DIMMZF", T::BD).since(R::R2010),
+    field("DIMMZS", T::TV).since(R::R2010),
+    field("DIMTXSTY", T::H).since(R::R2000), field("DIMLDRBLK", T::H).since(R::R2000),
+    field("DIMBLK", T::H).since(R::R2000), field("DIMBLK1", T::H).since(R::R2000),
+    field("DIMBLK2", T::H).since(R::R2000),
+    field("DIMLTYPE", T::H).since(R::R2007), field("DIMLTEX1", T::H).since(R::R2007),
+    field("DIMLTEX2", T::H).since(R::R2007),
+    field("DIMLWD", T::BS).since(R::R2000), field("DIMLWE", T::BS).since(R::R2000),
+};
+
+// The tables' control objects, the root dictionaries and the drawing-wide
+// flags, units and identifiers.
+constexpr FieldSpec kTablesAndDictionaries[] = {
+    field("blockControl", T::H), field("layerControl", T::H), field("styleControl", T::H),
+    field("linetypeControl", T::H), field("viewControl", T::H), field("ucsControl", T::H),
+    field("vportControl", T::H), field("appidControl", T::H), field("dimstyleControl", T::H),
+    field("viewportEntityHeaderControl", T::H).until(R::R2000),
+    field("groupDictionary", T::H), field("mlineStyleDictionary", T::H), field("namedObjectsDictionary", T::H),
+    field("TSTACKALIGN", T::BS).since(R::R2000), field("TSTACKSIZE", T::BS).since(R::R2000),
+    field("HYPERLINKBASE", T::TV).since(R::R2000), field("STYLESHEET", T::TV).since(R::R2000),
+    field("layoutDictionary", T::H).since(R::R2000), field("plotSettingsDictionary", T::H).since(R::R2000),
+    field("plotStyleDictionary", T::H).since(R::R2000),
+    field("materialDictionary", T::H).since(R::R2004), field("colourDictionary", T::H).since(R::R2004),
+    field("visualStyleDictionary", T::H).since(R::R2007),
+    field("unknownHandle", T::H).since(R::R2013),
+    // Line weight, caps, joins, LWDISPLAY (bit 0x200 clear) and more, packed.
+    field("flags", T::BL).since(R::R2000),
+    field("INSUNITS", T::BS).since(R::R2000), field("CEPSNTYPE", T::BS).since(R::R2000),
+    field("CPSNID", T::H).since(R::R2000).when(plotStyleByHandle),
+    field("FINGERPRINTGUID", T::TV).since(R::R2000), field("VERSIONGUID", T::TV).since(R::R2000),
+    field("SORTENTS", T::RC).since(R::R2004), field("INDEXCTL", T::RC).since(R::R2004),
+    field("HIDETEXT", T::RC).since(R::R2004), field("XCLIPFRAME", T::RC).since(R::R2004),
+    field("DIMASSOC", T::RC).since(R::R2004), field("HALOGAP", T::RC).since(R::R2004),
+    field("OBSCUREDCOLOR", T::BS).since(R::R2004), field("INTERSECTIONCOLOR", T::BS).since(R::R2004),
+    field("OBSCUREDLTYPE", T::RC).since(R::R2004), field("INTERSECTIONDISPLAY", T::RC).since(R::R2004),
+    field("PROJECTNAME", T::TV).since(R::R2004),
+    field("paperSpaceBlock", T::H), field("modelSpaceBlock", T::H),
+    field("byLayerLinetype", T::H), field("byBlockLinetype", T::H), field("continuousLinetype", T::H),
+};
+
+// Cameras, lofts, the sun's place and 3D display, from 2007 on; four short
+// values at the end from R14 to 2004.
+constexpr FieldSpec kViewingAndTail[] = {
+    field("CAMERADISPLAY", T::B).since(R::R2007),
+    field("unknownLong9", T::BL).since(R::R2007), field("unknownLong10", T::BL).since(R::R2007),
+    field("unknownReal1", T::BD).since(R::R2007),
+    field("STEPSPERSEC", T::BD).since(R::R2007), field("STEPSIZE", T::BD).since(R::R2007),
+    field("3DDWFPREC", T::BD).since(R::R2007), field("LENSLENGTH", T::BD).since(R::R2007),
+    field("CAMERAHEIGHT", T::BD).since(R::R2007),
+    field("SOLIDHIST", T::RC).since(R::R2007), field("SHOWHIST", T::RC).since(R::R2007),
+    field("PSOLWIDTH", T::BD).since(R::R2007), field("PSOLHEIGHT", T::BD).since(R::R2007),
+    field("LOFTANG1", T::BD).since(R::R2007), field("LOFTANG2", T::BD).since(R::R2007),
+    field("LOFTMAG1", T::BD).since(R::R2007), field("LOFTMAG2", T::BD).since(R::R2007),
+    field("LOFTPARAM", T::BS).since(R::R2007), field("LOFTNORMALS", T::RC).since(R::R2007),
+    field("LATITUDE", T::BD).since(R::R2007), field("LONGITUDE", T::BD).since(R::R2007),
+    field("NORTHDIRECTION", T::BD).since(R::R2007), field("TIMEZONE", T::BL).since(R::R2007),
+    field("LIGHTGLYPHDISPLAY", T::RC).since(R::R2007), field("TILEMODELIGHTSYNCH", T::RC).since(R::R2007),
+    field("DWFFRAME", T::RC).since(R::R2007), field("DGNFRAME", T::RC).since(R::R2007),
+    field("unknownBit", T::B).since(R::R2007),
+    field("INTERFERECOLOR", T::CMC).since(R::R2007),
+    field("INTERFEREOBJVS", T::H).since(R::R2007), field("INTERFEREVPVS", T::H).since(R::R2007),
+    field("DRAGVS", T::H).since(R::R2007),
+    field("CSHADOW", T::RC).since(R::R2007), field("SHADOWPLANELOCATION", T::BD).since(R::R2007),
+    field("unknownShort1", T::BS).only(R::R14, R::R2004), field("unknownShort2", T::BS).only(R::R14, R::R2004),
+    field("unknownShort3", T::BS).only(R::R14, R::R2004), field("unknownShort4", T::BS).only(R::R14, R::R2004),
+};
+
 } // namespace
 
-Fields readHeaderVariables(const Container& c)
+HeaderVariables readHeaderVariables(const Container& c)
 {
     FramedSection frame = openFramedSection(c.header, kHeaderSentinel, c.release, c.maintenance, "header");
     BitReader data(c.header.data() + frame.dataStart, frame.dataSize, c.release);
     BitReader strings = data;
-    BitReader handles(c.header.data() + frame.dataStart, 0, c.release);
-    if (c.release >= Release::R2007) {
-        // The data's size in bits comes first; the strings end there.
+    BitReader handles = data;
+    const bool ownStreams = c.release >= Release::R2007;
+    if (ownStreams) {
+        // The data's size in bits comes first. The strings end there, and
+        // the handles follow.
         std::size_t endBit = static_cast<std::uint32_t>(data.readRL());
-        strings = stringStreamOf(data, endBit);
+        if (endBit > frame.dataSize * 8)
+            throw DecodeError("the header's data of " + std::to_string(endBit) + " bits runs past its " +
+                              std::to_string(frame.dataSize) + " bytes");
+        std::size_t stringStart = 0;
+        strings = stringStreamOf(data, endBit, &stringStart);
+        data.setEndBit(stringStart);
+        handles.seek(endBit);
     }
-    FieldSource source(data, c.release >= Release::R2007 ? strings : data,
-                       c.release >= Release::R2007 ? handles : data, 0);
-    Fields out;
-    readFields(kLeadingVariables, source, out);
+    FieldSource source(data, ownStreams ? strings : data, ownStreams ? handles : data, 0);
+    HeaderVariables out;
+    readFields(kModes, source, out.fields);
+
+    // The rest differs more between releases and maintenance versions. Where
+    // it does not fit, its values are not trusted: they keep their defaults.
+    Fields rest = out.fields;
+    try {
+        for (std::span<const FieldSpec> part :
+             {std::span<const FieldSpec>(kCurrentSettings), std::span<const FieldSpec>(kSpaces),
+              std::span<const FieldSpec>(kDimensionSettings), std::span<const FieldSpec>(kTablesAndDictionaries),
+              std::span<const FieldSpec>(kViewingAndTail)})
+            readFields(part, source, rest);
+        // Older releases pad the data to whole bytes (and sometimes one
+        // more); newer ones end it exactly where the strings start, and use
+        // up every string.
+        const bool endsRight = ownStreams ? data.remaining() == 0 && strings.remaining() < 16
+                                          : data.remaining() <= 15;
+        if (!endsRight)
+            throw DecodeError("the header variables end " + std::to_string(data.remaining()) +
+                              " bits before their data");
+        out.fields = std::move(rest);
+        out.complete = true;
+    } catch (const DecodeError& e) {
+        out.problem = e.what();
+    }
     return out;
 }
 

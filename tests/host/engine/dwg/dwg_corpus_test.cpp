@@ -52,6 +52,16 @@ QString blockKey(const QString& name)
     return m.hasMatch() ? m.captured(1) + "#" : upper;
 }
 
+// A point to six significant digits.
+template <class P>
+QString pointText(const P& p)
+{
+    QStringList xyz{QString::number(p.x, 'g', 6), QString::number(p.y, 'g', 6)};
+    if constexpr (requires { p.z; })
+        xyz << QString::number(p.z, 'g', 6);
+    return "(" + xyz.join(',') + ")";
+}
+
 // What both readings of a drawing must share.
 QStringList summary(const Drawing& d)
 {
@@ -68,6 +78,14 @@ QStringList summary(const Drawing& d)
                .arg(h.celtScale)
                .arg(h.textSize)
                .arg(h.activeLayoutName);
+    // The extents and the next handle are left out: the export was made
+    // after the drawing was regenerated and edited.
+    out << QStringLiteral("header insbase %1 limits %2 %3 paper limits %4 %5 insunits %6 lwdisplay %7 textstyle %8")
+               .arg(pointText(h.insBase), pointText(h.limMin), pointText(h.limMax), pointText(h.paperLimMin),
+                    pointText(h.paperLimMax))
+               .arg(h.insUnits)
+               .arg(h.lwDisplay)
+               .arg(h.textStyle.toUpper());
     for (const Layer& l : d.layers)
         out << QStringLiteral("layer %1 colour %2 linetype %3 weight %4%5%6%7")
                    .arg(l.name.toUpper())
@@ -251,7 +269,7 @@ QString compareWithDump(const Drawing& d, const Dump& dump)
 
 struct Tally {
     int files = 0, opened = 0, dxfCompared = 0, dxfAgree = 0, dumpCompared = 0, dumpAgree = 0;
-    int objects = 0, kept = 0, misread = 0;
+    int objects = 0, kept = 0, misread = 0; // misread: objects, and header sections, that did not fit
     QStringList problems;
 };
 
@@ -279,6 +297,10 @@ TEST(DwgCorpus, EveryDrawingOpensAndAgreesWithItsExportAndDump)
         t.misread += read.stats.misread;
         if (read.stats.misread > 0)
             t.problems << name + QStringLiteral(": %1 objects did not fit their tables").arg(read.stats.misread);
+        if (!read.stats.headerProblem.isEmpty()) {
+            ++t.misread;
+            t.problems << name + ": header variables did not fit: " + read.stats.headerProblem;
+        }
         const QString base = path.left(path.size() - 4);
         if (QFileInfo::exists(base + ".dxf")) {
             auto dxfBytes = fileBytes(base + ".dxf");
@@ -319,6 +341,58 @@ TEST(DwgCorpus, EveryDrawingOpensAndAgreesWithItsExportAndDump)
         EXPECT_EQ(t.dumpAgree, t.dumpCompared) << "release " << release.toStdString();
         EXPECT_EQ(t.misread, 0) << "release " << release.toStdString();
     }
+}
+
+// The corpus has the same drawings saved in every release from 2000 on.
+// Their header variables must read the same in each, but for the next free
+// handle, which must lie above every handle the file uses.
+TEST(DwgCorpus, TheSameDrawingReadsTheSameHeaderInEveryRelease)
+{
+    TESSARO_REQUIRE_CORPUS();
+    std::map<QString, std::map<QString, QString>> headers; // drawing name -> release -> header text
+    for (const QString& path : corpusFiles({".dwg"})) {
+        auto bytes = fileBytes(path);
+        ASSERT_TRUE(bytes) << path.toStdString();
+        const QString release = releaseOf(*bytes);
+        if (release.isEmpty())
+            continue;
+        dwg::ReadResult read = dwg::readDwg(*bytes);
+        ASSERT_TRUE(read.drawing) << path.toStdString() << ": " << read.error.toStdString();
+        EXPECT_TRUE(read.stats.headerProblem.isEmpty()) << path.toStdString() << ": "
+                                                        << read.stats.headerProblem.toStdString();
+        const Drawing& d = *read.drawing;
+        const Header& h = d.header;
+
+        Handle highest = 0;
+        for (const Block& b : d.blocks) {
+            highest = std::max(highest, b.recordHandle);
+            for (const Entity& e : b.entities)
+                highest = std::max(highest, e.properties.handle);
+        }
+        for (const Layer& l : d.layers)
+            highest = std::max(highest, l.handle);
+        for (const ObjectRecord& o : d.objects)
+            highest = std::max(highest, o.handle);
+        EXPECT_GT(h.handSeed, highest) << path.toStdString();
+
+        headers[QFileInfo(path).fileName().toLower()][release] =
+            QStringLiteral("insbase %1 extents %2 %3 limits %4 %5 paper limits %6 %7 insunits %8 textstyle %9")
+                .arg(pointText(h.insBase), pointText(h.extMin), pointText(h.extMax), pointText(h.limMin),
+                     pointText(h.limMax), pointText(h.paperLimMin), pointText(h.paperLimMax))
+                .arg(h.insUnits)
+                .arg(h.textStyle.toUpper());
+    }
+    int compared = 0;
+    for (const auto& [name, byRelease] : headers) {
+        if (byRelease.size() < 2)
+            continue;
+        ++compared;
+        const auto& [firstRelease, first] = *byRelease.begin();
+        for (const auto& [release, text] : byRelease)
+            EXPECT_EQ(text.toStdString(), first.toStdString())
+                << name.toStdString() << " in " << release.toStdString() << " against " << firstRelease.toStdString();
+    }
+    EXPECT_GT(compared, 0);
 }
 
 } // namespace

@@ -146,6 +146,39 @@ TEST(DwgDamage, AnObjectWhoseSizeOrChecksumLiesNamesItsHandleAndOffset)
     EXPECT_TRUE(error.contains("wrong checksum")) << error.toStdString();
 }
 
+// A header section whose later variables do not fit (here: its data cut to
+// half, with a checksum that matches) still gives the drawing. The leading
+// variables are kept; the rest keep their defaults, and the reader says why.
+TEST(DwgDamage, HeaderVariablesThatDoNotFitKeepTheirDefaults)
+{
+    TESSARO_REQUIRE_CORPUS();
+    const std::string good = corpusBytes("2000/Arc.dwg");
+    ASSERT_FALSE(good.empty());
+    const ReadResult whole = readDwg(good);
+    ASSERT_TRUE(whole.drawing);
+    ASSERT_TRUE(whole.stats.headerProblem.isEmpty()) << whole.stats.headerProblem.toStdString();
+    ASSERT_LT(whole.drawing->header.extMin.x, whole.drawing->header.extMax.x);
+
+    std::string cut = good;
+    const std::size_t section = le32(cut, locatorAddress(cut, 0));
+    const std::uint32_t size = le32(cut, section + 16) / 2;
+    put32(cut, section + 16, size);
+    const std::uint16_t crc = crc16(0xC0C1, reinterpret_cast<const std::uint8_t*>(cut.data()) + section + 16, 4 + size);
+    cut[section + 20 + size] = char(crc & 0xFF);
+    cut[section + 20 + size + 1] = char(crc >> 8);
+
+    const ReadResult read = readDwg(cut);
+    ASSERT_TRUE(read.drawing) << read.error.toStdString();
+    EXPECT_TRUE(read.stats.headerProblem.contains("ends early")) << read.stats.headerProblem.toStdString();
+    const Header& h = read.drawing->header;
+    EXPECT_EQ(h.ltScale, whole.drawing->header.ltScale);
+    EXPECT_EQ(h.tileMode, whole.drawing->header.tileMode);
+    EXPECT_EQ(h.extMin, Header().extMin);
+    EXPECT_EQ(h.extMax, Header().extMax);
+    EXPECT_EQ(h.insUnits, Header().insUnits);
+    EXPECT_EQ(read.drawing->blocks.size(), whole.drawing->blocks.size());
+}
+
 // A page of the object map: size (big-endian), pairs, checksum (big-endian).
 std::vector<std::uint8_t> mapPage(const std::vector<std::uint8_t>& pairs, bool goodChecksum = true)
 {

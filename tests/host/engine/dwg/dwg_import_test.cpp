@@ -42,7 +42,7 @@ DwgFile twoLayoutDrawing()
 {
     DwgFile file;
     file.release = Release::R2000;
-    file.header.add("TILEMODE", FieldValue::ofInt(0));
+    file.header.fields.add("TILEMODE", FieldValue::ofInt(0));
     DwgObject control = decoded(1, "BLOCK_CONTROL");
     control.fields.add("modelSpace", FieldValue::ofHandle(0x1F));
     control.fields.add("paperSpace", FieldValue::ofHandle(0x40));
@@ -92,8 +92,8 @@ TEST(DwgImport, TheActivePaperSpaceKeepsItsNameAndIsTheLayoutShown)
 TEST(DwgImport, ModelSpaceIsShownWhenTheDrawingWasSavedInIt)
 {
     DwgFile file = twoLayoutDrawing();
-    file.header = Fields();
-    file.header.add("TILEMODE", FieldValue::ofInt(1));
+    file.header.fields = Fields();
+    file.header.fields.add("TILEMODE", FieldValue::ofInt(1));
     ReadStats stats;
     std::shared_ptr<Drawing> d = buildDrawing(file, stats);
     ASSERT_TRUE(d);
