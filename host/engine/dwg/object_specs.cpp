@@ -1,5 +1,7 @@
 #include "object_specs.h"
 
+#include "dimension_variables.h"
+
 #include <array>
 
 namespace cadhost::engine::dwg {
@@ -808,6 +810,106 @@ constexpr FieldSpec kBlockHeader[] = {
 
 // Entries of tables the database keeps by name only.
 constexpr FieldSpec kNamedEntry[] = {TABLE_ENTRY};
+
+constexpr FieldSpec kAppId[] = {
+    TABLE_ENTRY,
+    field("unknown", T::RC),
+    field("xrefBlock", T::H),
+};
+
+void readDimensionVariables(FieldSource& src, Fields& out) { readFields(dimensionVariables(), src, out); }
+
+constexpr FieldSpec kDimStyle[] = {
+    TABLE_ENTRY,
+    field("xrefBlock", T::H),
+    custom("dimensionVariables", readDimensionVariables),
+    field("unknownFlag", T::B),
+};
+
+// VIEWMODE: four bits (perspective, front clip, back clip, front clip at the eye).
+void readViewMode(FieldSource& src, Fields& out)
+{
+    out.add("viewMode", FieldValue::ofInt(src.data.readBits(4)));
+}
+
+// The view itself, as views and viewport entries store it.
+#define VIEW_SETUP                                                                                            \
+    field("target", T::P3BD), field("direction", T::P3BD), field("twist", T::BD), field("lensLength", T::BD), \
+        field("frontClip", T::BD), field("backClip", T::BD), custom("viewMode", readViewMode),                \
+        field("renderMode", T::RC).since(R::R2000), field("useDefaultLights", T::B).since(R::R2007),          \
+        field("defaultLighting", T::RC).since(R::R2007), field("brightness", T::BD).since(R::R2007),          \
+        field("contrast", T::BD).since(R::R2007), field("ambientColour", T::CMC).since(R::R2007)
+
+bool viewHasUcs(const Fields& f) { return f.integer("hasUcs") != 0; }
+
+constexpr FieldSpec kView[] = {
+    TABLE_ENTRY,
+    field("height", T::BD),
+    field("width", T::BD),
+    field("center", T::P2RD),
+    VIEW_SETUP,
+    field("paperSpace", T::B),
+    field("hasUcs", T::B).since(R::R2000),
+    field("ucsOrigin", T::P3BD).since(R::R2000).when(viewHasUcs),
+    field("ucsXAxis", T::P3BD).since(R::R2000).when(viewHasUcs),
+    field("ucsYAxis", T::P3BD).since(R::R2000).when(viewHasUcs),
+    field("ucsElevation", T::BD).since(R::R2000).when(viewHasUcs),
+    field("ucsOrthoType", T::BS).since(R::R2000).when(viewHasUcs),
+    field("cameraPlottable", T::B).since(R::R2007),
+    field("xrefBlock", T::H),
+    field("background", T::H).since(R::R2007),
+    field("visualStyle", T::H).since(R::R2007),
+    field("sun", T::H).since(R::R2007),
+    field("baseUcs", T::H).since(R::R2000).when(viewHasUcs),
+    field("namedUcs", T::H).since(R::R2000).when(viewHasUcs),
+};
+
+constexpr FieldSpec kViewportEntry[] = {
+    TABLE_ENTRY,
+    field("height", T::BD),
+    field("aspectRatio", T::BD),
+    field("center", T::P2RD),
+    VIEW_SETUP,
+    field("lowerLeft", T::P2RD),
+    field("upperRight", T::P2RD),
+    field("ucsFollow", T::B),
+    field("circleZoom", T::BS),
+    field("fastZoom", T::B),
+    field("ucsIcon", T::BB),
+    field("gridOn", T::B),
+    field("gridSpacing", T::P2RD),
+    field("snapOn", T::B),
+    field("snapStyle", T::B),
+    field("snapIsoPair", T::BS),
+    field("snapRotation", T::BD),
+    field("snapBase", T::P2RD),
+    field("snapSpacing", T::P2RD),
+    field("unknownBit", T::B).since(R::R2000),
+    field("ucsPerViewport", T::B).since(R::R2000),
+    field("ucsOrigin", T::P3BD).since(R::R2000),
+    field("ucsXAxis", T::P3BD).since(R::R2000),
+    field("ucsYAxis", T::P3BD).since(R::R2000),
+    field("ucsElevation", T::BD).since(R::R2000),
+    field("ucsOrthoType", T::BS).since(R::R2000),
+    field("gridFlags", T::BS).since(R::R2007),
+    field("gridMajor", T::BS).since(R::R2007),
+    field("xrefBlock", T::H),
+    field("background", T::H).since(R::R2007),
+    field("visualStyle", T::H).since(R::R2007),
+    field("sun", T::H).since(R::R2007),
+    field("namedUcs", T::H).since(R::R2000),
+    field("baseUcs", T::H).since(R::R2000),
+};
+#undef VIEW_SETUP
+
+// The viewport entity headers of R13 to 2000.
+constexpr FieldSpec kViewportEntityHeader[] = {
+    TABLE_ENTRY,
+    field("on", T::B),
+    field("xrefBlock", T::H),
+    field("viewport", T::H),
+    field("previous", T::H),
+};
 #undef TABLE_ENTRY
 
 // The block table's control object names model space and the active paper
@@ -819,6 +921,26 @@ constexpr FieldSpec kBlockControl[] = {
     field("paperSpace", T::H),
 };
 
+// The control objects of the other tables list their entries; the linetype
+// table's also names the by-layer and by-block linetypes, the dimension
+// style table's some more objects it owns.
+constexpr FieldSpec kTableControl[] = {
+    field("numEntries", T::BL),
+    handles("entries", "numEntries"),
+};
+constexpr FieldSpec kLinetypeControl[] = {
+    field("numEntries", T::BL),
+    handles("entries", "numEntries"),
+    field("byBlock", T::H),
+    field("byLayer", T::H),
+};
+constexpr FieldSpec kDimStyleControl[] = {
+    field("numEntries", T::BL),
+    field("numOwned", T::RC).since(R::R2000),
+    handles("entries", "numEntries"),
+    handles("owned", "numOwned").since(R::R2000),
+};
+
 constexpr FieldSpec kDictionaryName[] = {field("name", T::TV)};
 constexpr FieldSpec kDictionary[] = {
     field("numItems", T::BL),
@@ -827,6 +949,17 @@ constexpr FieldSpec kDictionary[] = {
     field("hardOwner", T::RC).since(R::R2000),
     repeat("names", "numItems", kDictionaryName),
     handles("items", "numItems"),
+};
+
+// A dictionary with a default entry for names it lacks.
+constexpr FieldSpec kDictionaryWithDefault[] = {
+    field("numItems", T::BL),
+    field("unknown", T::RC).only(R::R14, R::R14),
+    field("cloning", T::BS).since(R::R2000),
+    field("hardOwner", T::RC).since(R::R2000),
+    repeat("names", "numItems", kDictionaryName),
+    handles("items", "numItems"),
+    field("defaultEntry", T::H),
 };
 
 constexpr FieldSpec kLayout[] = {
@@ -926,13 +1059,24 @@ constexpr ObjectSpec kSpecs[] = {
     {"LTYPE", kLinetype},
     {"STYLE", kStyle},
     {"BLOCK_HEADER", kBlockHeader},
-    {"VIEW", kNamedEntry, false},
-    {"VPORT", kNamedEntry, false},
+    {"VIEW", kView},
+    {"VPORT", kViewportEntry},
     {"UCS", kNamedEntry, false},
-    {"APPID", kNamedEntry, false},
-    {"DIMSTYLE", kNamedEntry, false},
+    {"APPID", kAppId},
+    {"DIMSTYLE", kDimStyle},
+    {"VP_ENT_HDR", kViewportEntityHeader},
     {"BLOCK_CONTROL", kBlockControl},
+    {"LAYER_CONTROL", kTableControl},
+    {"STYLE_CONTROL", kTableControl},
+    {"LTYPE_CONTROL", kLinetypeControl},
+    {"VIEW_CONTROL", kTableControl},
+    {"UCS_CONTROL", kTableControl},
+    {"VPORT_CONTROL", kTableControl},
+    {"APPID_CONTROL", kTableControl},
+    {"DIMSTYLE_CONTROL", kDimStyleControl},
+    {"VP_ENT_HDR_CONTROL", kTableControl},
     {"DICTIONARY", kDictionary},
+    {"ACDBDICTIONARYWDFLT", kDictionaryWithDefault},
     {"LAYOUT", kLayout},
 };
 

@@ -110,6 +110,11 @@ QStringList summary(const Drawing& d)
     }
     for (const Layout& l : d.layouts)
         out << "layout " + l.name + " " + blockKey(l.blockName);
+    // Application names are left out: an export registers those whose data it writes.
+    for (const SymbolTable& t : d.tables)
+        if (t.name != "APPID")
+            for (const SymbolRecord& r : t.records)
+                out << "table " + t.name + " entry " + r.name.toUpper();
     out.sort();
     return out;
 }
