@@ -962,6 +962,48 @@ constexpr FieldSpec kDictionaryWithDefault[] = {
     field("defaultEntry", T::H),
 };
 
+// Objects that applications and the drawing's own settings keep; the
+// database keeps them by kind, handle and owner.
+constexpr FieldSpec kXRecord[] = {
+    field("numDataBytes", T::BL),
+    field("data", T::Skip).with("numDataBytes"),
+    field("cloning", T::BS).since(R::R2000),
+};
+constexpr FieldSpec kDictionaryVariable[] = {
+    field("schema", T::RC),
+    field("value", T::TV),
+};
+constexpr FieldSpec kScale[] = {
+    field("flag", T::BS),
+    field("name", T::TV),
+    field("paperUnits", T::BD),
+    field("drawingUnits", T::BD),
+    field("unitScale", T::B),
+};
+constexpr FieldSpec kGroup[] = {
+    field("description", T::TV),
+    field("unnamed", T::BS),
+    field("selectable", T::BS),
+    field("numEntities", T::BL),
+    handles("entities", "numEntities"),
+};
+constexpr FieldSpec kMultilineElement[] = {
+    field("offset", T::BD),
+    field("colour", T::CMC),
+    field("linetypeIndex", T::BS).until(R::R2013),
+    field("linetype", T::H).since(R::R2018),
+};
+constexpr FieldSpec kMultilineStyle[] = {
+    field("name", T::TV),
+    field("description", T::TV),
+    field("flags", T::BS),
+    field("fillColour", T::CMC),
+    field("startAngle", T::BD),
+    field("endAngle", T::BD),
+    field("numElements", T::RC),
+    repeat("elements", "numElements", kMultilineElement),
+};
+
 constexpr FieldSpec kLayout[] = {
     // The page setup part.
     field("pageSetupName", T::TV),
@@ -1077,6 +1119,12 @@ constexpr ObjectSpec kSpecs[] = {
     {"VP_ENT_HDR_CONTROL", kTableControl},
     {"DICTIONARY", kDictionary},
     {"ACDBDICTIONARYWDFLT", kDictionaryWithDefault},
+    {"XRECORD", kXRecord},
+    {"DICTIONARYVAR", kDictionaryVariable},
+    {"SCALE", kScale},
+    {"GROUP", kGroup},
+    {"MLINESTYLE", kMultilineStyle},
+    {"ACDBPLACEHOLDER", {}},
     {"LAYOUT", kLayout},
 };
 
