@@ -193,6 +193,18 @@ struct Frame {
     Inherited inherited;
     const QSet<QString>* frozen = nullptr;
     int depth = 0;
+    const Block* block = nullptr; // the block being drawn through an insert
+    const Frame* outer = nullptr; // the frame of that insert
+
+    // Whether `b` is being drawn already: a block that contains itself,
+    // directly or through others, is drawn once and not again inside itself.
+    bool draws(const Block* b) const
+    {
+        for (const Frame* f = this; f; f = f->outer)
+            if (f->block == b)
+                return true;
+        return false;
+    }
 };
 
 class Walker {
@@ -713,11 +725,13 @@ private:
         if (!p.visible || !styles_.layerThawed(p, f.inherited, f.frozen) || f.depth >= kMaxNesting)
             return;
         const Block* block = blocks_.value(ins.blockName.toLower(), nullptr);
-        if (block && !block->isXref()) {
+        if (block && !block->isXref() && !f.draws(block)) {
             Frame inner;
             inner.inherited = styles_.inherit(p, f.inherited);
             inner.frozen = f.frozen;
             inner.depth = f.depth + 1;
+            inner.block = block;
+            inner.outer = &f;
             const int columns = std::clamp(int(ins.columns), 1, 1000);
             const int rows = std::clamp(int(ins.rows), 1, 1000);
             for (int r = 0; r < rows; ++r) {
@@ -742,12 +756,14 @@ private:
         if (!p.visible || !styles_.layerThawed(p, f.inherited, f.frozen) || f.depth >= kMaxNesting)
             return;
         const Block* block = blocks_.value(dim.blockName.toLower(), nullptr);
-        if (!block)
+        if (!block || f.draws(block))
             return;
         Frame inner;
         inner.inherited = styles_.inherit(p, f.inherited);
         inner.frozen = f.frozen;
         inner.depth = f.depth + 1;
+        inner.block = block;
+        inner.outer = &f;
         inner.xf = QTransform::fromTranslate(dim.blockInsertion.x, dim.blockInsertion.y) * f.xf;
         drawBlockEntities(*block, inner, false);
     }

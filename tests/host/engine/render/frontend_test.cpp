@@ -173,3 +173,30 @@ TEST(Frontend, HatchesFillOrCarryTheirPatternInsideTheBoundary)
         EXPECT_LE(s->points.first().y(), 100.0);
     }
 }
+
+// A block that inserts itself, twice (a loop a damaged or hostile file can
+// hold), is drawn once: the plot ends at once instead of multiplying.
+TEST(Frontend, ABlockThatInsertsItselfIsDrawnOnce)
+{
+    std::shared_ptr<Drawing> d = Drawing::createNew();
+    Block loop;
+    loop.name = QStringLiteral("LOOP");
+    loop.entities.push_back(line(0, 0, 10, 0));
+    Entity again;
+    Insert self;
+    self.blockName = QStringLiteral("LOOP");
+    self.insertion = {0, 1, 0};
+    again.geometry = self;
+    loop.entities.push_back(again);
+    loop.entities.push_back(again);
+    d->blocks.push_back(loop);
+    Entity first = again;
+    std::get<Insert>(first.geometry).insertion = {0, 0, 0};
+    d->modelSpace()->entities.push_back(first);
+
+    RenderOptions options;
+    options.placement.paperMm = QSizeF(1000, 1000);
+    options.placement.mmPerUnit = 1.0;
+    const PlotPage page = renderLayout(*d, modelLayout(*d), options);
+    EXPECT_EQ(primitivesOf<Stroke>(page).size(), 1u);
+}
