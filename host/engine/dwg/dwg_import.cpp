@@ -544,6 +544,10 @@ private:
             for (const Fields& p : f.list("points"))
                 l.vertices.push_back(vec(p.point("point")));
             l.spline = f.integer("pathType") == 1;
+            l.arrowhead = f.integer("arrowheadOn", 1) != 0;
+            l.annotation = f.handle("annotation");
+            if (QString style = nameOf(f.handle("dimensionStyle")); !style.isEmpty())
+                l.style = style;
             return l;
         }
         if (k == "VIEWPORT")

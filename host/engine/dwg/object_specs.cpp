@@ -524,8 +524,31 @@ constexpr FieldSpec kLeaderPoint[] = {field("point", T::P3BD)};
 // Only the path is read; the annotation placement that follows varies too
 // much between releases to be trusted.
 constexpr FieldSpec kLeader[] = {
-    field("unknownBit", T::B),  field("annotationType", T::BS), field("pathType", T::BS),
-    field("numPoints", T::BL),  repeat("points", "numPoints", kLeaderPoint),
+    field("unknownBit", T::B),
+    field("pathType", T::BS),
+    field("annotationType", T::BS),
+    field("numPoints", T::BL),
+    repeat("points", "numPoints", kLeaderPoint),
+    field("origin", T::P3BD),
+    field("extrusion", T::P3BD),
+    field("xDirection", T::P3BD),
+    field("blockOffset", T::P3BD),
+    field("endProjection", T::P3BD).only(R::R14, R::R2007),
+    field("dimensionGap", T::BD).until(R::R14),
+    field("boxHeight", T::BD),
+    field("boxWidth", T::BD),
+    field("hookLineOnXDirection", T::B),
+    field("arrowheadOn", T::B),
+    field("arrowheadType", T::BS),
+    field("arrowheadSize", T::BD).until(R::R14),
+    field("unknownBit2", T::B).until(R::R14),
+    field("unknownBit3", T::B).until(R::R14),
+    field("unknownShort", T::BS).until(R::R14),
+    field("byBlockColour", T::BS).until(R::R14),
+    field("hookLine", T::B),
+    field("unknownBit4", T::B),
+    field("annotation", T::H),
+    field("dimensionStyle", T::H),
 };
 
 constexpr FieldSpec kViewport[] = {
@@ -928,8 +951,13 @@ constexpr FieldSpec kTableControl[] = {
     field("numEntries", T::BL),
     handles("entries", "numEntries"),
 };
+// The linetype, viewport-entry and UCS tables count their entries in a short.
+constexpr FieldSpec kShortTableControl[] = {
+    field("numEntries", T::BS),
+    handles("entries", "numEntries"),
+};
 constexpr FieldSpec kLinetypeControl[] = {
-    field("numEntries", T::BL),
+    field("numEntries", T::BS),
     handles("entries", "numEntries"),
     field("byBlock", T::H),
     field("byLayer", T::H),
@@ -1094,7 +1122,7 @@ constexpr ObjectSpec kSpecs[] = {
     {"DIMENSION_ANG2LN", kDimAng2ln},
     {"DIMENSION_RADIUS", kDimRadial},
     {"DIMENSION_DIAMETER", kDimRadial},
-    {"LEADER", kLeader, false},
+    {"LEADER", kLeader},
     {"HATCH", kHatch},
     {"VIEWPORT", kViewport},
     {"LAYER", kLayer},
@@ -1112,8 +1140,8 @@ constexpr ObjectSpec kSpecs[] = {
     {"STYLE_CONTROL", kTableControl},
     {"LTYPE_CONTROL", kLinetypeControl},
     {"VIEW_CONTROL", kTableControl},
-    {"UCS_CONTROL", kTableControl},
-    {"VPORT_CONTROL", kTableControl},
+    {"UCS_CONTROL", kShortTableControl},
+    {"VPORT_CONTROL", kShortTableControl},
     {"APPID_CONTROL", kTableControl},
     {"DIMSTYLE_CONTROL", kDimStyleControl},
     {"VP_ENT_HDR_CONTROL", kTableControl},
