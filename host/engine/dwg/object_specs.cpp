@@ -970,25 +970,19 @@ constexpr FieldSpec kDimStyleControl[] = {
 };
 
 constexpr FieldSpec kDictionaryName[] = {field("name", T::TV)};
-constexpr FieldSpec kDictionary[] = {
-    field("numItems", T::BL),
-    field("unknown", T::RC).only(R::R14, R::R14),
-    field("cloning", T::BS).since(R::R2000),
-    field("hardOwner", T::RC).since(R::R2000),
-    repeat("names", "numItems", kDictionaryName),
-    handles("items", "numItems"),
-};
+#define DICTIONARY_ITEMS                                                                                      \
+    field("numItems", T::BL), field("unknown", T::RC).only(R::R14, R::R14),                                   \
+        field("cloning", T::BS).since(R::R2000), field("hardOwner", T::RC).since(R::R2000),                   \
+        repeat("names", "numItems", kDictionaryName), handles("items", "numItems")
+
+constexpr FieldSpec kDictionary[] = {DICTIONARY_ITEMS};
 
 // A dictionary with a default entry for names it lacks.
 constexpr FieldSpec kDictionaryWithDefault[] = {
-    field("numItems", T::BL),
-    field("unknown", T::RC).only(R::R14, R::R14),
-    field("cloning", T::BS).since(R::R2000),
-    field("hardOwner", T::RC).since(R::R2000),
-    repeat("names", "numItems", kDictionaryName),
-    handles("items", "numItems"),
+    DICTIONARY_ITEMS,
     field("defaultEntry", T::H),
 };
+#undef DICTIONARY_ITEMS
 
 // Objects that applications and the drawing's own settings keep; the
 // database keeps them by kind, handle and owner.
