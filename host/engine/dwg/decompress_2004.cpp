@@ -2,6 +2,7 @@
 
 #include "bit_reader.h"
 
+#include <cstring>
 #include <string>
 
 namespace cadhost::engine::dwg {
@@ -10,10 +11,9 @@ namespace {
 
 class Expander {
 public:
-    Expander(const std::uint8_t* src, std::size_t size, std::size_t expected) : m_src(src), m_size(size)
+    Expander(const std::uint8_t* src, std::size_t size, std::size_t expected)
+        : m_src(src), m_size(size), m_out(expected, 0)
     {
-        m_out.reserve(expected);
-        m_limit = expected;
     }
 
     std::vector<std::uint8_t> run()
@@ -60,8 +60,7 @@ public:
                 op = next();
             }
         }
-        m_out.resize(m_limit, 0);
-        return std::move(m_out);
+        return std::move(m_out); // what was not written stays zero
     }
 
 private:
@@ -109,32 +108,40 @@ private:
         if (count > m_size - m_pos)
             throw DecodeError("compressed data ends early at byte " + std::to_string(m_pos));
         grow(count);
-        m_out.insert(m_out.end(), m_src + m_pos, m_src + m_pos + count);
+        std::memcpy(m_out.data() + m_written, m_src + m_pos, count);
+        m_written += count;
         m_pos += count;
     }
 
+    // Copies count bytes from distance back; the two ranges overlap when the
+    // distance is shorter than the count, repeating the bytes between.
     void copyBack(std::size_t distance, std::size_t count)
     {
-        if (distance > m_out.size())
+        if (distance > m_written)
             throw DecodeError("compressed data refers before its start at byte " + std::to_string(m_pos));
         grow(count);
-        std::size_t from = m_out.size() - distance;
-        for (std::size_t i = 0; i < count; ++i)
-            m_out.push_back(m_out[from + i]);
+        std::uint8_t* to = m_out.data() + m_written;
+        const std::uint8_t* from = to - distance;
+        if (distance >= count)
+            std::memcpy(to, from, count);
+        else
+            for (std::size_t i = 0; i < count; ++i)
+                to[i] = from[i];
+        m_written += count;
     }
 
     void grow(std::size_t count)
     {
-        if (count > m_limit - m_out.size())
-            throw DecodeError("compressed data expands past its declared size of " + std::to_string(m_limit) +
+        if (count > m_out.size() - m_written)
+            throw DecodeError("compressed data expands past its declared size of " + std::to_string(m_out.size()) +
                               " bytes at byte " + std::to_string(m_pos));
     }
 
     const std::uint8_t* m_src;
     std::size_t m_size;
     std::size_t m_pos = 0;
-    std::size_t m_limit;
-    std::vector<std::uint8_t> m_out;
+    std::vector<std::uint8_t> m_out; // the declared size; m_written of it filled
+    std::size_t m_written = 0;
 };
 
 } // namespace
