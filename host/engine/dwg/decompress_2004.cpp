@@ -2,6 +2,7 @@
 
 #include "bit_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -113,8 +114,9 @@ private:
         m_pos += count;
     }
 
-    // Copies count bytes from distance back; the two ranges overlap when the
-    // distance is shorter than the count, repeating the bytes between.
+    // Copies count bytes from distance back. When the distance is shorter
+    // than the count, the bytes between repeat: each step copies all that
+    // lies between the start and the end so far, twice as much as the last.
     void copyBack(std::size_t distance, std::size_t count)
     {
         if (distance > m_written)
@@ -122,12 +124,13 @@ private:
         grow(count);
         std::uint8_t* to = m_out.data() + m_written;
         const std::uint8_t* from = to - distance;
-        if (distance >= count)
-            std::memcpy(to, from, count);
-        else
-            for (std::size_t i = 0; i < count; ++i)
-                to[i] = from[i];
         m_written += count;
+        while (count > 0) {
+            const std::size_t step = std::min(count, std::size_t(to - from));
+            std::memcpy(to, from, step);
+            to += step;
+            count -= step;
+        }
     }
 
     void grow(std::size_t count)

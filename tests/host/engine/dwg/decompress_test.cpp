@@ -23,6 +23,9 @@ TEST(Decompress2004, ExpandsLiteralsAndBackReferences)
     EXPECT_EQ(expand({0x01, 'A', 'B', 'C', 'D', 0x5C, 0x00, 0x11}, 8), "ABCDABCD");
     // An overlapping copy repeats the last byte.
     EXPECT_EQ(expand({0x01, 'A', 'B', 'C', 'D', 0x50, 0x00, 0x11}, 8), "ABCDDDDD");
+    // Longer overlapping copies repeat the last two or three bytes.
+    EXPECT_EQ(expand({0x01, 'A', 'B', 'C', 'D', 0xF4, 0x00, 0x11}, 18), "ABCDCDCDCDCDCDCDCD");
+    EXPECT_EQ(expand({0x01, 'A', 'B', 'C', 'D', 0xF8, 0x00, 0x11}, 18), "ABCDBCDBCDBCDBCDBC");
     // A copy followed by two literals taken from its low bits.
     EXPECT_EQ(expand({0x01, 'A', 'B', 'C', 'D', 0x5E, 0x00, 'x', 'y', 0x11}, 10), "ABCDABCDxy");
     // Output shorter than the page is padded with zeros.
