@@ -3,6 +3,7 @@
 #include "bit_reader.h"
 #include "byte_order.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,28 @@ Container startContainer(const std::uint8_t* fixed, Release release)
     return c;
 }
 
+namespace {
+
+// Says when a version the reader does not know belongs to an older or newer
+// release than it reads, so that the user knows what to do with the file.
+std::string releaseHint(std::string_view version)
+{
+    constexpr std::string_view kAdvice = "; save it as DXF, or in a release from R13 to 2018";
+    if (version.substr(0, 4) == "AC1." || version.substr(0, 4) == "AC2.")
+        return " (a release before R13" + std::string(kAdvice) + ")";
+    if (version.substr(0, 2) != "AC" ||
+        !std::all_of(version.begin() + 2, version.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return {};
+    const int number = std::stoi(std::string(version.substr(2)));
+    if (number < 1012)
+        return " (a release before R13" + std::string(kAdvice) + ")";
+    if (number > 1032)
+        return " (a release newer than 2018" + std::string(kAdvice) + ")";
+    return {};
+}
+
+} // namespace
+
 Container readContainer(const std::uint8_t* data, std::size_t size)
 {
     if (size < 6)
@@ -28,7 +51,7 @@ Container readContainer(const std::uint8_t* data, std::size_t size)
         std::string shown;
         for (char c : version)
             shown += (c >= 0x20 && c < 0x7F) ? c : '?';
-        throw DecodeError("unsupported drawing format version \"" + shown + "\"");
+        throw DecodeError("unsupported drawing format version \"" + shown + "\"" + releaseHint(version));
     }
     switch (*release) {
     case Release::R13:

@@ -94,6 +94,10 @@ TEST(DwgDamage, Release2000FilesWithBrokenStructureAreRefused)
     const DamageCase cases[] = {
         {"empty file", [](std::string& s) { s.clear(); }, "too short"},
         {"unknown version", [](std::string& s) { s[5] = '9'; }, "unsupported drawing format version \"AC1019\""},
+        {"release 12", [](std::string& s) { s.replace(0, 6, "AC1009"); },
+         "version \"AC1009\" (a release before R13; save it as DXF, or in a release from R13 to 2018)"},
+        {"release 2.10", [](std::string& s) { s.replace(0, 6, "AC2.10"); }, "(a release before R13"},
+        {"a newer release", [](std::string& s) { s.replace(0, 6, "AC1035"); }, "(a release newer than 2018"},
         {"cut inside the file header", [](std::string& s) { s.resize(0x20); }, "file header is cut short"},
         {"file header checksum", [](std::string& s) { s[0x1A] ^= 0x40; }, "file header checksum is wrong"},
         {"header section outside the file",
