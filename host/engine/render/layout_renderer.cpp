@@ -347,11 +347,34 @@ private:
                     for (const Vec3& v : g.vertices)
                         path << xy(v);
                     emitPath(path, false, style, f.xf);
+                } else if constexpr (std::is_same_v<T, Ray> || std::is_same_v<T, XLine>) {
+                    drawEndless(xy(g.base), xy(g.direction), std::is_same_v<T, XLine>, style, f);
                 }
-                // Rays and construction lines are endless and do not plot;
-                // viewports are drawn by the sheet; unknown kinds have no geometry.
+                // Viewports are drawn by the sheet; unknown kinds have no geometry.
             },
             e.geometry);
+    }
+
+    // Rays (one way from the base) and construction lines (both ways) plot as
+    // far as the paper or the viewport shows them. They have no extents: where
+    // nothing bounds the walk, they draw nothing.
+    void drawEndless(QPointF base, QPointF direction, bool bothWays, const ResolvedStyle& style, const Frame& f)
+    {
+        const std::optional<QRectF>& clip = sink_.clip();
+        bool invertible = false;
+        const QTransform back = f.xf.inverted(&invertible);
+        const double length = std::hypot(direction.x(), direction.y());
+        if (!clip || !invertible || !(length > 0) || !std::isfinite(length))
+            return;
+        const QRectF shown = back.mapRect(*clip);
+        const QPointF unit = direction / length;
+        // From anywhere on the line this reaches past every corner of the area.
+        const QPointF offCentre = base - shown.center();
+        const double reach = std::hypot(offCentre.x(), offCentre.y()) + std::hypot(shown.width(), shown.height());
+        QPointF from = bothWays ? base - unit * reach : base;
+        QPointF to = base + unit * reach;
+        if (clipSegment(from, to, shown))
+            emitPath(QPolygonF{from, to}, false, style, f.xf);
     }
 
     void drawEllipse(const engine::Ellipse& g, const EntityProperties& p, const ResolvedStyle& style, const Frame& f)

@@ -200,3 +200,47 @@ TEST(Frontend, ABlockThatInsertsItselfIsDrawnOnce)
     const PlotPage page = renderLayout(*d, modelLayout(*d), options);
     EXPECT_EQ(primitivesOf<Stroke>(page).size(), 1u);
 }
+
+// Construction lines cross the whole paper, rays run from their base to its
+// edge; neither widens the extents, which the line alone sets here.
+TEST(Frontend, EndlessLinesPlotAcrossThePaperButHaveNoExtents)
+{
+    std::shared_ptr<Drawing> d = Drawing::createNew();
+    d->modelSpace()->entities.push_back(line(0, 0, 100, 100));
+    Entity across;
+    XLine x;
+    x.base = {50, 50, 0};
+    x.direction = {1, 0, 0};
+    across.geometry = x;
+    d->modelSpace()->entities.push_back(across);
+    Entity up;
+    Ray r;
+    r.base = {50, 50, 0};
+    r.direction = {0, 1, 0};
+    up.geometry = r;
+    d->modelSpace()->entities.push_back(up);
+
+    RenderOptions options;
+    options.placement.paperMm = QSizeF(200, 200);
+    options.placement.mmPerUnit = 1.0;
+    EXPECT_EQ(plotArea(*d, modelLayout(*d), options), QRectF(0, 0, 100, 100));
+
+    const PlotPage page = renderLayout(*d, modelLayout(*d), options);
+    const QRectF paper = page.printableMm;
+    bool horizontal = false, vertical = false;
+    for (const Stroke* s : primitivesOf<Stroke>(page)) {
+        const QPointF a = s->points.first(), b = s->points.last();
+        if (std::abs(a.y() - b.y()) < 1e-6) {
+            horizontal = true;
+            EXPECT_NEAR(std::min(a.x(), b.x()), paper.left() - 0.5, 1e-6);
+            EXPECT_NEAR(std::max(a.x(), b.x()), paper.right() + 0.5, 1e-6);
+        } else if (std::abs(a.x() - b.x()) < 1e-6) {
+            vertical = true;
+            // The base sits at the paper's centre; the ray runs up, to the top edge.
+            EXPECT_NEAR(std::max(a.y(), b.y()), paper.center().y(), 1e-6);
+            EXPECT_NEAR(std::min(a.y(), b.y()), paper.top() - 0.5, 1e-6);
+        }
+    }
+    EXPECT_TRUE(horizontal);
+    EXPECT_TRUE(vertical);
+}
