@@ -35,6 +35,9 @@ QList<double> coordinatesOf(const Entity& e)
     } else if (const auto* l = e.as<engine::Leader>()) {
         for (const engine::Vec3& v : l->vertices)
             add3(v);
+    } else if (const auto* m = e.as<engine::MLine>()) {
+        for (const engine::MLine::Vertex& v : m->vertices)
+            add3(v.position);
     } else if (const auto* s = e.as<engine::Solid>()) {
         for (const engine::Vec3& v : s->corners)
             add3(v);

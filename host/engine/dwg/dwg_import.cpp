@@ -550,6 +550,8 @@ private:
                 l.style = style;
             return l;
         }
+        if (k == "MLINE")
+            return multilineOf(f);
         if (k == "VIEWPORT")
             return viewportOf(f);
         if (k == "HATCH")
@@ -586,6 +588,29 @@ private:
         if (!style.isEmpty())
             m.style = style;
         m.value = text(f, "value");
+        return m;
+    }
+
+    MLine multilineOf(const Fields& f)
+    {
+        MLine m;
+        if (QString style = nameOf(f.handle("style")); !style.isEmpty())
+            m.style = style;
+        m.scale = f.real("scale", 1.0);
+        m.justification = static_cast<std::int16_t>(f.integer("justification"));
+        m.flags = static_cast<std::int16_t>(f.integer("flags"));
+        m.base = vec(f.point("base"));
+        for (const Fields& v : f.list("vertices")) {
+            MLine::Vertex& vertex = m.vertices.emplace_back();
+            vertex.position = vec(v.point("position"));
+            vertex.direction = vec(v.point("direction"));
+            vertex.miter = vec(v.point("miter"));
+            for (const Fields& element : v.list("elements")) {
+                std::vector<double>& params = vertex.elementParams.emplace_back();
+                for (const Fields& p : element.list("params"))
+                    params.push_back(p.real("value"));
+            }
+        }
         return m;
     }
 

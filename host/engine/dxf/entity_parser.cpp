@@ -648,6 +648,31 @@ Entity parseEntity(const std::vector<Group>& groups, ParseContext& cx)
             }
         });
         e.geometry = std::move(l);
+    } else if (type == "MLINE") {
+        MLine m;
+        forEachGroup(groups, [&](const Group& g) {
+            if (common(g))
+                return;
+            MLine::Vertex* v = m.vertices.empty() ? nullptr : &m.vertices.back();
+            switch (g.code) {
+            case 2: m.style = cx.codec.name(g.value); break;
+            case 40: m.scale = real(g); break;
+            case 70: m.justification = std::int16_t(integer(g)); break;
+            case 71: m.flags = std::int16_t(integer(g)); break;
+            case 10: case 20: case 30: setCoord(m.base, g, 10); break;
+            case 11: m.vertices.emplace_back(); m.vertices.back().position.x = real(g); break;
+            case 21: case 31: if (v) setCoord(v->position, g, 11); break;
+            case 12: case 22: case 32: if (v) setCoord(v->direction, g, 12); break;
+            case 13: case 23: case 33: if (v) setCoord(v->miter, g, 13); break;
+            case 74: if (v) v->elementParams.emplace_back(); break;
+            case 41:
+                if (v && !v->elementParams.empty())
+                    v->elementParams.back().push_back(real(g));
+                break;
+            default: break;
+            }
+        });
+        e.geometry = std::move(m);
     } else if (type == "VIEWPORT") {
         Viewport vp;
         forEachGroup(groups, [&](const Group& g) {

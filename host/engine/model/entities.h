@@ -291,6 +291,28 @@ struct Leader {
     Handle annotation = 0;        // the text or block it points from
 };
 
+// Parallel lines along a path, as a multiline style sets them out.
+struct MLine {
+    friend bool operator==(const MLine&, const MLine&) = default;
+    enum Flags : std::int16_t { Closed = 2, NoStartCaps = 4, NoEndCaps = 8 };
+    struct Vertex {
+        friend bool operator==(const Vertex&, const Vertex&) = default;
+        Vec3 position;
+        Vec3 direction;           // of the segment that starts here
+        Vec3 miter;               // along which the elements cross this vertex
+        // For each element of the style: its distance from the vertex along
+        // the miter, then the distances along the segment from there at which
+        // the element starts and stops (none: it runs the whole segment).
+        std::vector<std::vector<double>> elementParams;
+    };
+    QString style = QStringLiteral("STANDARD");
+    double scale = 1.0;
+    std::int16_t justification = 0; // 0 top, 1 zero, 2 bottom
+    std::int16_t flags = 0;
+    Vec3 base;
+    std::vector<Vertex> vertices;
+};
+
 // A paper-space window onto model space. The viewport with status 1 that a
 // layout owns first (id 1) stands for the sheet itself and shows nothing.
 struct Viewport {
@@ -328,12 +350,12 @@ struct XLine {
 // only its raw record says what it is.
 struct UnknownEntity {
     friend bool operator==(const UnknownEntity&, const UnknownEntity&) = default;
-    QString typeName;             // as in the file: "MLINE", "IMAGE" ...
+    QString typeName;             // as in the file: "IMAGE", "MULTILEADER" ...
 };
 
 using Geometry = std::variant<Line, Circle, Arc, Ellipse, Point, LwPolyline, Polyline, Spline, Text,
                               AttributeDefinition, MText, Insert, Dimension, Hatch, Solid, Trace, Face3d,
-                              Leader, Viewport, Ray, XLine, UnknownEntity>;
+                              Leader, MLine, Viewport, Ray, XLine, UnknownEntity>;
 
 struct Entity {
     friend bool operator==(const Entity&, const Entity&) = default;

@@ -28,6 +28,7 @@ template <> constexpr Names namesOf<Solid>() { return {"SOLID", "AcDbSolid"}; }
 template <> constexpr Names namesOf<Trace>() { return {"TRACE", "AcDbTrace"}; }
 template <> constexpr Names namesOf<Face3d>() { return {"3DFACE", "AcDbFace"}; }
 template <> constexpr Names namesOf<Leader>() { return {"LEADER", "AcDbLeader"}; }
+template <> constexpr Names namesOf<MLine>() { return {"MLINE", "AcDbMline"}; }
 template <> constexpr Names namesOf<Viewport>() { return {"VIEWPORT", "AcDbViewport"}; }
 template <> constexpr Names namesOf<Ray>() { return {"RAY", "AcDbRay"}; }
 template <> constexpr Names namesOf<XLine>() { return {"XLINE", "AcDbXline"}; }
@@ -78,7 +79,7 @@ QString entityObjectName(const Entity& entity)
         [](const auto& g) -> QString {
             using T = std::decay_t<decltype(g)>;
             if constexpr (std::is_same_v<T, UnknownEntity>) {
-                // AcDb followed by the type name in mixed case ("MLINE" gives "AcDbMline").
+                // AcDb followed by the type name in mixed case ("IMAGE" gives "AcDbImage").
                 QString n = g.typeName.toLower();
                 if (!n.isEmpty())
                     n[0] = n[0].toUpper();

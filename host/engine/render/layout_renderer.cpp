@@ -347,12 +347,52 @@ private:
                     for (const Vec3& v : g.vertices)
                         path << xy(v);
                     emitPath(path, false, style, f.xf);
+                } else if constexpr (std::is_same_v<T, MLine>) {
+                    drawMLine(g, style, f);
                 } else if constexpr (std::is_same_v<T, Ray> || std::is_same_v<T, XLine>) {
                     drawEndless(xy(g.base), xy(g.direction), std::is_same_v<T, XLine>, style, f);
                 }
                 // Viewports are drawn by the sheet; unknown kinds have no geometry.
             },
             e.geometry);
+    }
+
+    // Each element of a multiline runs parallel to its path, offset along the
+    // vertices' miters; where its parameters list breaks, only the pieces
+    // between them are drawn. Caps, fills and the style's own colours are not
+    // drawn: every element takes the multiline's properties.
+    void drawMLine(const MLine& g, const ResolvedStyle& style, const Frame& f)
+    {
+        const std::size_t n = g.vertices.size();
+        const std::size_t segments = g.flags & MLine::Closed ? n : (n > 0 ? n - 1 : 0);
+        for (std::size_t i = 0; i < segments; ++i) {
+            const MLine::Vertex& a = g.vertices[i];
+            const MLine::Vertex& b = g.vertices[(i + 1) % n];
+            const QPointF along = xy(a.direction);
+            const double length = std::hypot(along.x(), along.y());
+            if (!(length > 0))
+                continue;
+            const QPointF unit = along / length;
+            const std::size_t elements = std::min(a.elementParams.size(), b.elementParams.size());
+            for (std::size_t e = 0; e < elements; ++e) {
+                const std::vector<double>& pa = a.elementParams[e];
+                const std::vector<double>& pb = b.elementParams[e];
+                const QPointF start = xy(a.position) + xy(a.miter) * (pa.empty() ? 0.0 : pa[0]);
+                const QPointF end = xy(b.position) + xy(b.miter) * (pb.empty() ? 0.0 : pb[0]);
+                const QPointF run = end - start;
+                const double span = run.x() * unit.x() + run.y() * unit.y();
+                // Starts and stops along the segment; an unpaired start runs to its end.
+                for (std::size_t k = 1; k < std::max<std::size_t>(pa.size(), 2); k += 2) {
+                    const double from = k < pa.size() ? pa[k] : 0.0;
+                    const double to = k + 1 < pa.size() ? pa[k + 1] : span;
+                    if (to <= from && k + 1 < pa.size())
+                        continue;
+                    const QPointF p0 = k == 1 && from == 0.0 ? start : start + unit * from;
+                    const QPointF p1 = k + 1 >= pa.size() ? end : start + unit * to;
+                    emitPath(QPolygonF{p0, p1}, false, style, f.xf);
+                }
+            }
+        }
     }
 
     // Rays (one way from the base) and construction lines (both ways) plot as

@@ -262,6 +262,12 @@ QString compareWithDump(const Drawing& d, const Dump& dump)
         if (!control.empty())
             check("ControlPoints", control);
         check("FitPoints", fit);
+    } else if (const auto* ml = e->as<MLine>()) {
+        std::vector<double> coords;
+        for (const MLine::Vertex& v : ml->vertices)
+            coords.insert(coords.end(), {v.position.x, v.position.y, v.position.z});
+        check("Coordinates", coords);
+        check("MLineScale", {ml->scale});
     } else if (const auto* m = e->as<MText>()) {
         check("InsertionPoint", xyz(m->insertion));
         check("Height", {m->height});

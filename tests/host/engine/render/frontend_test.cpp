@@ -244,3 +244,62 @@ TEST(Frontend, EndlessLinesPlotAcrossThePaperButHaveNoExtents)
     EXPECT_TRUE(horizontal);
     EXPECT_TRUE(vertical);
 }
+
+// A multiline draws each element along its path at the element's offset on
+// the miters; an element with breaks draws only the pieces between them, and
+// a closed one returns to its first vertex.
+TEST(Frontend, MultilineElementsRunAlongThePathAtTheirOffsets)
+{
+    auto vertex = [](double x, double y, QPointF direction, std::vector<std::vector<double>> params) {
+        MLine::Vertex v;
+        v.position = {x, y, 0};
+        v.direction = {direction.x(), direction.y(), 0};
+        v.miter = {0, 1, 0};
+        v.elementParams = std::move(params);
+        return v;
+    };
+    struct Case {
+        const char* name;
+        MLine line;
+        std::vector<QLineF> expected; // in drawing units
+    };
+    MLine open;
+    // Element 0 at +1 runs whole; element 1 at -1 is drawn from 2 to 4 and from 6 to the end.
+    open.vertices = {vertex(0, 10, {1, 0}, {{1.0, 0.0}, {-1.0, 2.0, 4.0, 6.0}}),
+                     vertex(10, 10, {1, 0}, {{1.0, 0.0}, {-1.0, 0.0}})};
+    MLine closed;
+    closed.flags = MLine::Closed;
+    closed.vertices = {vertex(0, 0, {1, 0}, {{0.0}}), vertex(10, 0, {0, 1}, {{0.0}}),
+                       vertex(10, 10, {-1, -1}, {{0.0}})};
+    const Case cases[] = {
+        {"open, with breaks", open,
+         {QLineF(0, 11, 10, 11), QLineF(2, 9, 4, 9), QLineF(6, 9, 10, 9)}},
+        {"closed", closed, {QLineF(0, 0, 10, 0), QLineF(10, 0, 10, 10), QLineF(10, 10, 0, 0)}},
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<Drawing> d = Drawing::createNew();
+        Entity e;
+        e.geometry = c.line;
+        d->modelSpace()->entities.push_back(e);
+        RenderOptions options;
+        options.placement.paperMm = QSizeF(1000, 1000);
+        options.placement.mmPerUnit = 1.0;
+        options.area = PlotSettings::PlotType::Window;
+        options.window = QRectF(0, 0, 100, 100);
+        options.placement.centered = false;
+        const PlotPage page = renderLayout(*d, modelLayout(*d), options);
+        // The window's corner (0, 0) lands at the paper's bottom left; y runs down.
+        std::vector<QLineF> drawn;
+        for (const Stroke* s : primitivesOf<Stroke>(page)) {
+            const QPointF a = s->points.first(), b = s->points.last();
+            drawn.emplace_back(a.x(), page.paperMm.height() - a.y(), b.x(), page.paperMm.height() - b.y());
+        }
+        ASSERT_EQ(drawn.size(), c.expected.size()) << c.name;
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_NEAR(drawn[i].x1(), c.expected[i].x1(), 1e-6) << c.name << " piece " << i;
+            EXPECT_NEAR(drawn[i].y1(), c.expected[i].y1(), 1e-6) << c.name << " piece " << i;
+            EXPECT_NEAR(drawn[i].x2(), c.expected[i].x2(), 1e-6) << c.name << " piece " << i;
+            EXPECT_NEAR(drawn[i].y2(), c.expected[i].y2(), 1e-6) << c.name << " piece " << i;
+        }
+    }
+}
