@@ -85,7 +85,7 @@ namespace {
 TEST(DwgRead, KindsWithoutATableAreKeptAndCountedNotGuessed)
 {
     TESSARO_REQUIRE_CORPUS();
-    QFile f(tessaro::testing::corpusDir() + "/dwg/2004/Multiline.dwg");
+    QFile f(tessaro::testing::corpusDir() + "/dwg/2004/Helix.dwg");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     ReadResult r = readDwg(std::string_view(bytes.constData(), std::size_t(bytes.size())));
@@ -93,19 +93,19 @@ TEST(DwgRead, KindsWithoutATableAreKeptAndCountedNotGuessed)
     EXPECT_EQ(r.stats.release, "2004");
     EXPECT_EQ(r.stats.misread, 0);
     EXPECT_GT(r.stats.unknown, 0);
-    EXPECT_EQ(r.stats.keptKinds["MLINE"], 1);
+    EXPECT_EQ(r.stats.keptKinds["HELIX"], 1);
     EXPECT_EQ(r.stats.objects, r.stats.decoded + r.stats.unknown + r.stats.misread);
 
     const Block* model = r.drawing->modelSpace();
     ASSERT_TRUE(model);
     ASSERT_EQ(model->entities.size(), 1u);
-    const auto* mline = model->entities.front().as<UnknownEntity>();
-    ASSERT_TRUE(mline);
-    EXPECT_EQ(mline->typeName, "MLINE");
+    const auto* helix = model->entities.front().as<UnknownEntity>();
+    ASSERT_TRUE(helix);
+    EXPECT_EQ(helix->typeName, "HELIX");
     // Objects of unknown kinds stay in the database by kind and handle.
     bool keptRecord = false;
     for (const ObjectRecord& o : r.drawing->objects)
-        keptRecord = keptRecord || o.type == "MLINESTYLE";
+        keptRecord = keptRecord || o.type == "MATERIAL";
     EXPECT_TRUE(keptRecord);
 }
 
