@@ -35,7 +35,7 @@ constexpr FieldSpec kModes[] = {
     field("DELOBJ", T::B).until(R::R14), field("DISPSILH", T::B), field("PELLIPSE", T::B),
     field("PROXYGRAPHICS", T::BS), field("DRAGMODE", T::BS).until(R::R14), field("TREEDEPTH", T::BS),
     field("LUNITS", T::BS), field("LUPREC", T::BS), field("AUNITS", T::BS), field("AUPREC", T::BS),
-    field("OSMODE", T::BS).until(R::R14), field("ATTMODE", T::BS), field("COORDS", T::BS).until(R::R14),
+    field("OSMODE", T::BL).until(R::R14), field("ATTMODE", T::BS), field("COORDS", T::BS).until(R::R14),
     field("PDMODE", T::BS), field("PICKSTYLE", T::BS).until(R::R14),
     field("unknownLong3", T::BL).since(R::R2004), field("unknownLong4", T::BL).since(R::R2004),
     field("unknownLong5", T::BL).since(R::R2004),
@@ -128,7 +128,7 @@ constexpr FieldSpec kTablesAndDictionaries[] = {
 };
 
 // Cameras, lofts, the sun's place and 3D display, from 2007 on; four short
-// values at the end from R14 to 2004.
+// values at the end up to 2004.
 constexpr FieldSpec kViewingAndTail[] = {
     field("CAMERADISPLAY", T::B).since(R::R2007),
     field("unknownLong9", T::BL).since(R::R2007), field("unknownLong10", T::BL).since(R::R2007),
@@ -150,8 +150,8 @@ constexpr FieldSpec kViewingAndTail[] = {
     field("INTERFEREOBJVS", T::H).since(R::R2007), field("INTERFEREVPVS", T::H).since(R::R2007),
     field("DRAGVS", T::H).since(R::R2007),
     field("CSHADOW", T::RC).since(R::R2007), field("SHADOWPLANELOCATION", T::BD).since(R::R2007),
-    field("unknownShort1", T::BS).only(R::R14, R::R2004), field("unknownShort2", T::BS).only(R::R14, R::R2004),
-    field("unknownShort3", T::BS).only(R::R14, R::R2004), field("unknownShort4", T::BS).only(R::R14, R::R2004),
+    field("unknownShort1", T::BS).until(R::R2004), field("unknownShort2", T::BS).until(R::R2004),
+    field("unknownShort3", T::BS).until(R::R2004), field("unknownShort4", T::BS).until(R::R2004),
 };
 
 } // namespace
