@@ -88,6 +88,31 @@ TEST_F(PrintJobsWithHost, PrintsEachDrawingOfAFolderToAPdfBesideIt)
         EXPECT_FALSE(automation::get(open, "Name").string().endsWith("dxf"));
 }
 
+// DWG drawings of three releases print as the DXF ones do.
+TEST_F(PrintJobsWithHost, PrintsDwgDrawingsOfEveryContainerKind)
+{
+    TESSARO_REQUIRE_CORPUS();
+    const QString folder = dir.path() + "/";
+    const QStringList sources = {"2000/Arc.dwg", "2007/Line.dwg", "2018/Multiline.dwg"};
+    const QStringList names = {"arc.dwg", "line.dwg", "walls.dwg"};
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        if (!QFile::copy(corpusDir() + "/dwg/" + sources[i], folder + names[i]))
+            GTEST_SKIP() << sources[i].toStdString() << " not in the corpus";
+        shell.rows.push_back({folder, names[i], true});
+    }
+    ASSERT_NO_FATAL_FAILURE(connectWithPdfDevice());
+    if (IsSkipped())
+        return;
+
+    xref::BatchCommands commands(context);
+    commands.print.Command2_Click();
+
+    for (const char* name : {"arc.pdf", "line.pdf", "walls.pdf"})
+        expectPdf(folder + name);
+    EXPECT_EQ(log->matching("log ").filter(" -  ").size(), 3);
+    EXPECT_EQ(log->matching("log ").back(), "log Ready");
+}
+
 TEST_F(PrintJobsWithHost, WalksThePaperSpaceLayoutsOfARealDrawing)
 {
     TESSARO_REQUIRE_CORPUS();
