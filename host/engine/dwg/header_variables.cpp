@@ -195,7 +195,7 @@ HeaderVariables readHeaderVariables(const Container& c)
                                           : data.remaining() <= 15;
         if (!endsRight)
             throw DecodeError("the header variables end " + std::to_string(data.remaining()) +
-                              " bits before their data");
+                              " bits before the end of their data");
         out.fields = std::move(rest);
         out.complete = true;
     } catch (const DecodeError& e) {
