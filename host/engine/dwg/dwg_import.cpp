@@ -68,6 +68,7 @@ public:
         readEntities();
         readLayouts();
         readObjects();
+        keepHandleSeedAboveObjects();
         m_drawing->preview = QByteArray(reinterpret_cast<const char*>(m_file.preview.data()),
                                         qsizetype(m_file.preview.size()));
         return m_drawing;
@@ -912,6 +913,16 @@ private:
             for (const Layout& l : m_drawing->layouts)
                 if (l.block == m_paperSpace)
                     h.activeLayoutName = l.name;
+    }
+
+    // Handles made later (binding an external reference) must not repeat one
+    // the file uses, even when its header did not give the next free one.
+    void keepHandleSeedAboveObjects()
+    {
+        Header& h = m_drawing->header;
+        for (const DwgObject& o : m_file.objects)
+            if (o.handle >= h.handSeed)
+                h.handSeed = o.handle + 1;
     }
 
     // Objects other than table entries and layouts: kept by kind, handle and owner.

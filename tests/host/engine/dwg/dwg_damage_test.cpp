@@ -181,6 +181,10 @@ TEST(DwgDamage, HeaderVariablesThatDoNotFitKeepTheirDefaults)
     EXPECT_EQ(h.extMax, Header().extMax);
     EXPECT_EQ(h.insUnits, Header().insUnits);
     EXPECT_EQ(read.drawing->blocks.size(), whole.drawing->blocks.size());
+    // New handles still come after every handle in the file.
+    for (const Block& b : read.drawing->blocks)
+        for (const Entity& e : b.entities)
+            EXPECT_LT(e.properties.handle, h.handSeed);
 }
 
 // A page of the object map: size (big-endian), pairs, checksum (big-endian).
