@@ -68,6 +68,7 @@ public:
         readEntities();
         readLayouts();
         readObjects();
+        readMLineStyles();
         keepHandleSeedAboveObjects();
         m_drawing->preview = QByteArray(reinterpret_cast<const char*>(m_file.preview.data()),
                                         qsizetype(m_file.preview.size()));
@@ -913,6 +914,42 @@ private:
             for (const Layout& l : m_drawing->layouts)
                 if (l.block == m_paperSpace)
                     h.activeLayoutName = l.name;
+    }
+
+    // Multiline styles. Their elements name a linetype by handle from 2018
+    // on; before, by its place among the linetype table's entries, with two
+    // numbers kept for by layer and by block.
+    void readMLineStyles()
+    {
+        std::vector<std::uint64_t> linetypes;
+        for (const DwgObject& o : m_file.objects)
+            if (o.typeName == "LTYPE_CONTROL" && o.status == DwgObject::Status::Decoded)
+                linetypes = o.fields.handleList("entries");
+        for (const DwgObject& o : m_file.objects) {
+            if (o.typeName != "MLINESTYLE" || o.status != DwgObject::Status::Decoded)
+                continue;
+            const Fields& f = o.fields;
+            MLineStyle s;
+            s.name = text(f, "name");
+            s.handle = o.handle;
+            s.flags = static_cast<std::int16_t>(f.integer("flags"));
+            s.fillColor = colorOf(f.colour("fillColour"));
+            for (const Fields& e : f.list("elements")) {
+                MLineStyle::Element& element = s.elements.emplace_back();
+                element.offset = e.real("offset");
+                element.color = colorOf(e.colour("colour"));
+                if (e.has("linetype")) {
+                    element.linetype = nameOf(e.handle("linetype"));
+                } else {
+                    const std::int64_t index = e.integer("linetypeIndex");
+                    if (index == 32766)
+                        element.linetype = QStringLiteral("BYBLOCK");
+                    else if (index >= 0 && std::size_t(index) < linetypes.size())
+                        element.linetype = nameOf(linetypes[std::size_t(index)]);
+                }
+            }
+            m_drawing->mlineStyles.push_back(std::move(s));
+        }
     }
 
     // Handles made later (binding an external reference) must not repeat one

@@ -98,6 +98,38 @@ Layout makeLayout(const QString& name, std::int16_t tab, const Block& block)
     return l;
 }
 
+// A multiline style: its fill colour comes before the element count, each
+// element's offset, colour and linetype after it.
+MLineStyle parseMLineStyle(const std::vector<Group>& groups, Handle handle, TextCodec& codec)
+{
+    MLineStyle s;
+    s.handle = handle;
+    AppGroups app;
+    for (std::size_t i = 1; i < groups.size(); ++i) {
+        const Group& g = groups[i];
+        if (app.inside(g) || g.code >= 1000)
+            continue;
+        MLineStyle::Element* element = s.elements.empty() ? nullptr : &s.elements.back();
+        switch (g.code) {
+        case 2: s.name = codec.name(g.value); break;
+        case 70: s.flags = i16(g); break;
+        case 49: s.elements.emplace_back().offset = real(g); break;
+        case 62:
+            (element ? element->color : s.fillColor).index = i16(g);
+            break;
+        case 420:
+            (element ? element->color : s.fillColor).rgb = std::uint32_t(toInteger(g.value)) & 0xFFFFFFu;
+            break;
+        case 6:
+            if (element)
+                element->linetype = codec.name(g.value);
+            break;
+        default: break;
+        }
+    }
+    return s;
+}
+
 } // namespace
 
 void addObject(Drawing& d, const std::vector<Group>& groups, RawRecord raw, TextCodec& codec)
@@ -120,6 +152,8 @@ void addObject(Drawing& d, const std::vector<Group>& groups, RawRecord raw, Text
     }
     if (o.type == QLatin1String("LAYOUT"))
         d.layouts.push_back(parseLayout(groups, raw, codec));
+    else if (o.type == QLatin1String("MLINESTYLE"))
+        d.mlineStyles.push_back(parseMLineStyle(groups, o.handle, codec));
     d.objects.push_back(std::move(o));
 }
 

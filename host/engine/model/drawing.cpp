@@ -91,6 +91,7 @@ Layer* Drawing::findLayer(const QString& name) { return findNamed(layers, name);
 const Linetype* Drawing::findLinetype(const QString& name) const { return findNamed(linetypes, name); }
 const TextStyle* Drawing::findTextStyle(const QString& name) const { return findNamed(textStyles, name); }
 const Layout* Drawing::findLayout(const QString& name) const { return findNamed(layouts, name); }
+const MLineStyle* Drawing::findMLineStyle(const QString& name) const { return findNamed(mlineStyles, name); }
 
 Block* Drawing::findBlockByHandle(Handle recordHandle)
 {

@@ -56,6 +56,7 @@ public:
     std::vector<Block> blocks;       // table order; includes model space and the layouts' blocks
     std::vector<Layout> layouts;     // file order; see layoutsInTabOrder()
     std::vector<ObjectRecord> objects; // the OBJECTS section, in order
+    std::vector<MLineStyle> mlineStyles; // read from the named objects
     std::vector<KeptSection> sections; // CLASSES and the sections the database does not model, in file order
     // The embedded preview as stored: a device-independent bitmap (BMP without
     // its file header), or PNG data from newer releases. Empty when there is none.
@@ -74,6 +75,7 @@ public:
     Layer* findLayer(const QString& name);
     const Linetype* findLinetype(const QString& name) const;
     const TextStyle* findTextStyle(const QString& name) const;
+    const MLineStyle* findMLineStyle(const QString& name) const;
     const Layout* findLayout(const QString& name) const;
 
     Block* modelSpace();

@@ -71,6 +71,31 @@ struct TextStyle {
     RawRecord raw;
 };
 
+// How a multiline looks: its parallel elements, its caps and its fill. Kept in
+// the named objects, not a table, but looked up by name like a table entry.
+struct MLineStyle {
+    friend bool operator==(const MLineStyle&, const MLineStyle&) = default;
+    enum Flags : std::int16_t {
+        Fill = 1,
+        Miters = 2,
+        StartSquareCap = 16,
+        StartRoundCap = 64,
+        EndSquareCap = 256,
+        EndRoundCap = 1024,
+    };
+    struct Element {
+        friend bool operator==(const Element&, const Element&) = default;
+        double offset = 0.0;      // from the path, along the miter
+        Color color{Color::kByLayer, {}};
+        QString linetype;         // empty means BYLAYER
+    };
+    QString name;
+    Handle handle = 0;
+    std::int16_t flags = 0;
+    Color fillColor{Color::kByLayer, {}};
+    std::vector<Element> elements;
+};
+
 // An entry of a table the database does not model (VPORT, VIEW, UCS, APPID,
 // DIMSTYLE): its name and handle, and the record as read.
 struct SymbolRecord {

@@ -348,7 +348,7 @@ private:
                         path << xy(v);
                     emitPath(path, false, style, f.xf);
                 } else if constexpr (std::is_same_v<T, MLine>) {
-                    drawMLine(g, style, f);
+                    drawMLine(g, p, style, f);
                 } else if constexpr (std::is_same_v<T, Ray> || std::is_same_v<T, XLine>) {
                     drawEndless(xy(g.base), xy(g.direction), std::is_same_v<T, XLine>, style, f);
                 }
@@ -358,41 +358,127 @@ private:
     }
 
     // Each element of a multiline runs parallel to its path, offset along the
-    // vertices' miters; where its parameters list breaks, only the pieces
-    // between them are drawn. Caps, fills and the style's own colours are not
-    // drawn: every element takes the multiline's properties.
-    void drawMLine(const MLine& g, const ResolvedStyle& style, const Frame& f)
+    // vertices' miters, in the colour and linetype its style gives it (by
+    // block: the multiline's own). Where an element's parameters list breaks,
+    // only the pieces between them are drawn. The style's fill, miters and
+    // line or round caps are drawn too; inner arcs are not.
+    void drawMLine(const MLine& g, const EntityProperties& p, const ResolvedStyle& style, const Frame& f)
     {
         const std::size_t n = g.vertices.size();
-        const std::size_t segments = g.flags & MLine::Closed ? n : (n > 0 ? n - 1 : 0);
-        for (std::size_t i = 0; i < segments; ++i) {
-            const MLine::Vertex& a = g.vertices[i];
-            const MLine::Vertex& b = g.vertices[(i + 1) % n];
-            const QPointF along = xy(a.direction);
-            const double length = std::hypot(along.x(), along.y());
-            if (!(length > 0))
-                continue;
-            const QPointF unit = along / length;
-            const std::size_t elements = std::min(a.elementParams.size(), b.elementParams.size());
-            for (std::size_t e = 0; e < elements; ++e) {
-                const std::vector<double>& pa = a.elementParams[e];
-                const std::vector<double>& pb = b.elementParams[e];
-                const QPointF start = xy(a.position) + xy(a.miter) * (pa.empty() ? 0.0 : pa[0]);
-                const QPointF end = xy(b.position) + xy(b.miter) * (pb.empty() ? 0.0 : pb[0]);
-                const QPointF run = end - start;
-                const double span = run.x() * unit.x() + run.y() * unit.y();
-                // Starts and stops along the segment; an unpaired start runs to its end.
-                for (std::size_t k = 1; k < std::max<std::size_t>(pa.size(), 2); k += 2) {
-                    const double from = k < pa.size() ? pa[k] : 0.0;
-                    const double to = k + 1 < pa.size() ? pa[k + 1] : span;
-                    if (to <= from && k + 1 < pa.size())
-                        continue;
-                    const QPointF p0 = k == 1 && from == 0.0 ? start : start + unit * from;
-                    const QPointF p1 = k + 1 >= pa.size() ? end : start + unit * to;
-                    emitPath(QPolygonF{p0, p1}, false, style, f.xf);
-                }
+        if (n == 0 || g.vertices[0].elementParams.empty())
+            return;
+        const MLineStyle* look = drawing_.findMLineStyle(g.style);
+        const bool closed = g.flags & MLine::Closed;
+        const std::size_t elements = g.vertices[0].elementParams.size();
+        auto at = [&](std::size_t i, std::size_t e) {
+            const MLine::Vertex& v = g.vertices[i % n];
+            const double offset = e < v.elementParams.size() && !v.elementParams[e].empty() ? v.elementParams[e][0] : 0.0;
+            return xy(v.position) + xy(v.miter) * offset;
+        };
+        // A colour and linetype of the style, by block meaning the multiline's own.
+        auto styled = [&](const Color& color, const QString& linetype) {
+            EntityProperties own = p;
+            if (!color.isByBlock())
+                own.color = color;
+            if (linetype.compare(QLatin1String("BYBLOCK"), Qt::CaseInsensitive) != 0)
+                own.linetype = linetype;
+            return styles_.resolve(own, f.inherited, f.frozen);
+        };
+        // The outermost elements, by their offsets at the first vertex.
+        std::size_t outer = 0, inner = 0;
+        auto offsetOf = [&](std::size_t e) {
+            const std::vector<double>& params = g.vertices[0].elementParams[e];
+            return params.empty() ? 0.0 : params[0];
+        };
+        for (std::size_t e = 1; e < elements; ++e) {
+            if (offsetOf(e) > offsetOf(outer))
+                outer = e;
+            if (offsetOf(e) < offsetOf(inner))
+                inner = e;
+        }
+        const std::int16_t flags = look ? look->flags : 0;
+
+        if (flags & MLineStyle::Fill) {
+            QPolygonF left, right;
+            for (std::size_t i = 0; i < n; ++i) {
+                left << at(i, outer);
+                right << at(i, inner);
+            }
+            const ResolvedStyle fill = styled(look->fillColor, p.linetype);
+            if (closed) {
+                emitFill({left, right}, fill, f.xf);
+            } else {
+                std::reverse(right.begin(), right.end());
+                emitFill({left + right}, fill, f.xf);
             }
         }
+
+        const std::size_t segments = closed ? n : n - 1;
+        for (std::size_t e = 0; e < elements; ++e) {
+            const ResolvedStyle elementStyle = look && e < look->elements.size()
+                ? styled(look->elements[e].color, look->elements[e].linetype)
+                : style;
+            for (std::size_t i = 0; i < segments; ++i)
+                drawMLineElement(g.vertices[i], at(i, e), at(i + 1, e), e, elementStyle, f);
+        }
+
+        if (flags & MLineStyle::Miters) {
+            for (std::size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i)
+                emitPath(QPolygonF{at(i, inner), at(i, outer)}, false, style, f.xf);
+        }
+        if (closed || n < 2)
+            return;
+        const bool startCaps = !(g.flags & MLine::NoStartCaps), endCaps = !(g.flags & MLine::NoEndCaps);
+        drawMLineCap(at(0, outer), at(0, inner), -xy(g.vertices[0].direction),
+                     startCaps ? flags & (MLineStyle::StartSquareCap | MLineStyle::StartRoundCap) : 0,
+                     MLineStyle::StartRoundCap, style, f);
+        drawMLineCap(at(n - 1, outer), at(n - 1, inner), xy(g.vertices[n - 2].direction),
+                     endCaps ? flags & (MLineStyle::EndSquareCap | MLineStyle::EndRoundCap) : 0,
+                     MLineStyle::EndRoundCap, style, f);
+    }
+
+    // One element along the segment from a vertex: whole, or the pieces
+    // between the starts and stops its parameters list.
+    void drawMLineElement(const MLine::Vertex& from, QPointF start, QPointF end, std::size_t element,
+                          const ResolvedStyle& style, const Frame& f)
+    {
+        const QPointF along = xy(from.direction);
+        const double length = std::hypot(along.x(), along.y());
+        if (!(length > 0))
+            return;
+        const QPointF unit = along / length;
+        static const std::vector<double> kWhole;
+        const std::vector<double>& params = element < from.elementParams.size() ? from.elementParams[element] : kWhole;
+        const QPointF run = end - start;
+        const double span = run.x() * unit.x() + run.y() * unit.y();
+        // Starts and stops along the segment; an unpaired start runs to its end.
+        for (std::size_t k = 1; k < std::max<std::size_t>(params.size(), 2); k += 2) {
+            const double first = k < params.size() ? params[k] : 0.0;
+            const double last = k + 1 < params.size() ? params[k + 1] : span;
+            if (last <= first && k + 1 < params.size())
+                continue;
+            const QPointF p0 = first == 0.0 ? start : start + unit * first;
+            const QPointF p1 = k + 1 >= params.size() ? end : start + unit * last;
+            emitPath(QPolygonF{p0, p1}, false, style, f.xf);
+        }
+    }
+
+    // A cap across the outermost elements at an end: a line, or a half
+    // circle bulging the way `outward` points.
+    void drawMLineCap(QPointF a, QPointF b, QPointF outward, int caps, int roundCap, const ResolvedStyle& style,
+                      const Frame& f)
+    {
+        if (!caps || a == b)
+            return;
+        if (!(caps & roundCap)) {
+            emitPath(QPolygonF{a, b}, false, style, f.xf);
+            return;
+        }
+        // A positive bulge runs counter-clockwise, to the right of a -> b.
+        const QPointF chord = b - a;
+        const QPointF right(chord.y(), -chord.x());
+        const double bulge = right.x() * outward.x() + right.y() * outward.y() >= 0 ? 1.0 : -1.0;
+        emitPath(QPolygonF{a} + bulgePoints(a, b, bulge, localTolerance(f.xf)), false, style, f.xf);
     }
 
     // Rays (one way from the base) and construction lines (both ways) plot as

@@ -110,6 +110,19 @@ QStringList summary(const Drawing& d)
     }
     for (const Layout& l : d.layouts)
         out << "layout " + l.name + " " + blockKey(l.blockName);
+    for (const MLineStyle& s : d.mlineStyles) {
+        QStringList elements;
+        for (const MLineStyle::Element& e : s.elements)
+            elements << QStringLiteral("%1 colour %2 linetype %3")
+                            .arg(e.offset)
+                            .arg(e.color.index)
+                            .arg(e.linetype.isEmpty() ? QStringLiteral("BYLAYER") : e.linetype.toUpper());
+        out << QStringLiteral("mlinestyle %1 flags %2 fill %3: %4")
+                   .arg(s.name.toUpper())
+                   .arg(s.flags)
+                   .arg(s.fillColor.index)
+                   .arg(elements.join(", "));
+    }
     // Application names are left out: an export registers those whose data it writes.
     for (const SymbolTable& t : d.tables)
         if (t.name != "APPID")

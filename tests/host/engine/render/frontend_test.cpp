@@ -2,6 +2,7 @@
 
 #include "drawing_fixture.h"
 #include "render/curves.h"
+#include "render/aci_palette.h"
 #include "render/layout_renderer.h"
 #include "render/text_fonts.h"
 
@@ -302,4 +303,68 @@ TEST(Frontend, MultilineElementsRunAlongThePathAtTheirOffsets)
             EXPECT_NEAR(drawn[i].y2(), c.expected[i].y2(), 1e-6) << c.name << " piece " << i;
         }
     }
+}
+
+// The multiline's style colours its elements (by block: the multiline's own
+// colour), fills between the outermost ones, and caps the ends: a line at
+// the start, a half circle bulging outwards at the end.
+TEST(Frontend, MultilineStylesColourFillAndCapTheElements)
+{
+    std::shared_ptr<Drawing> d = Drawing::createNew();
+    MLineStyle wall;
+    wall.name = QStringLiteral("WALL");
+    wall.flags = MLineStyle::Fill | MLineStyle::StartSquareCap | MLineStyle::EndRoundCap;
+    wall.fillColor = Color{3, {}};
+    wall.elements = {{1.0, Color{1, {}}, {}}, {-1.0, Color{Color::kByBlock, {}}, {}}};
+    d->mlineStyles.push_back(wall);
+    MLine m;
+    m.style = QStringLiteral("wall");
+    for (double x : {0.0, 10.0}) {
+        MLine::Vertex v;
+        v.position = {x, 10, 0};
+        v.direction = {1, 0, 0};
+        v.miter = {0, 1, 0};
+        v.elementParams = {{1.0}, {-1.0}};
+        m.vertices.push_back(v);
+    }
+    Entity e = withColor(Entity{}, 5);
+    e.geometry = m;
+    d->modelSpace()->entities.push_back(e);
+
+    RenderOptions options;
+    options.placement.paperMm = QSizeF(1000, 1000);
+    options.placement.mmPerUnit = 1.0;
+    options.placement.centered = false;
+    options.area = PlotSettings::PlotType::Window;
+    options.window = QRectF(0, 0, 100, 100);
+    const PlotPage page = renderLayout(*d, modelLayout(*d), options);
+    const double top = page.paperMm.height();
+
+    const auto fills = primitivesOf<Fill>(page);
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0]->color, aciColor(3));
+    EXPECT_EQ(fills[0]->rings.size(), 1);
+    EXPECT_EQ(fills[0]->rings[0].size(), 4);
+
+    bool red = false, blue = false, startCap = false, endCap = false;
+    for (const Stroke* s : primitivesOf<Stroke>(page)) {
+        const QPointF a(s->points.first().x(), top - s->points.first().y());
+        const QPointF b(s->points.last().x(), top - s->points.last().y());
+        if (s->points.size() == 2 && std::abs(a.y() - 11) < 1e-6 && std::abs(b.y() - 11) < 1e-6) {
+            red = true;
+            EXPECT_EQ(s->color, aciColor(1));
+        } else if (s->points.size() == 2 && std::abs(a.y() - 9) < 1e-6 && std::abs(b.y() - 9) < 1e-6) {
+            blue = true;
+            EXPECT_EQ(s->color, aciColor(5)) << "by block: the multiline's colour";
+        } else if (s->points.size() == 2 && std::abs(a.x()) < 1e-6 && std::abs(b.x()) < 1e-6) {
+            startCap = true;
+        } else if (s->points.size() > 2) {
+            endCap = true;
+            double right = 0;
+            for (const QPointF& p : s->points)
+                right = std::max(right, p.x());
+            EXPECT_NEAR(right, 11.0, 0.05) << "the half circle bulges beyond the end";
+        }
+    }
+    EXPECT_TRUE(red && blue && startCap && endCap);
 }
