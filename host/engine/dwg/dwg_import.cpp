@@ -1,5 +1,7 @@
 #include "dwg_import.h"
 
+#include "model/spline_fit.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -739,6 +741,9 @@ private:
             s.fitPoints.push_back(vec(p.point("point")));
         s.startTangent = vec(f.point("startTangent"));
         s.endTangent = vec(f.point("endTangent"));
+        // A spline drawn through fit points is kept by them alone; its curve
+        // is derived as the CAD application derives it.
+        deriveControlPoints(s);
         return s;
     }
 

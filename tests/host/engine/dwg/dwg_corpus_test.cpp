@@ -271,9 +271,7 @@ QString compareWithDump(const Drawing& d, const Dump& dump)
             control.insert(control.end(), {v.x, v.y, v.z});
         for (const Vec3& v : s->fitPoints)
             fit.insert(fit.end(), {v.x, v.y, v.z});
-        // Splines drawn through fit points keep no control points.
-        if (!control.empty())
-            check("ControlPoints", control);
+        check("ControlPoints", control);
         check("FitPoints", fit);
     } else if (const auto* ml = e->as<MLine>()) {
         std::vector<double> coords;
