@@ -370,10 +370,13 @@ private:
         const MLineStyle* look = drawing_.findMLineStyle(g.style);
         const bool closed = g.flags & MLine::Closed;
         const std::size_t elements = g.vertices[0].elementParams.size();
+        // An element's distance from a vertex along its miter comes first in its parameters.
+        auto offset = [](const MLine::Vertex& v, std::size_t e) {
+            return e < v.elementParams.size() && !v.elementParams[e].empty() ? v.elementParams[e][0] : 0.0;
+        };
         auto at = [&](std::size_t i, std::size_t e) {
             const MLine::Vertex& v = g.vertices[i % n];
-            const double offset = e < v.elementParams.size() && !v.elementParams[e].empty() ? v.elementParams[e][0] : 0.0;
-            return xy(v.position) + xy(v.miter) * offset;
+            return xy(v.position) + xy(v.miter) * offset(v, e);
         };
         // A colour and linetype of the style, by block meaning the multiline's own.
         auto styled = [&](const Color& color, const QString& linetype) {
@@ -386,14 +389,10 @@ private:
         };
         // The outermost elements, by their offsets at the first vertex.
         std::size_t outer = 0, inner = 0;
-        auto offsetOf = [&](std::size_t e) {
-            const std::vector<double>& params = g.vertices[0].elementParams[e];
-            return params.empty() ? 0.0 : params[0];
-        };
         for (std::size_t e = 1; e < elements; ++e) {
-            if (offsetOf(e) > offsetOf(outer))
+            if (offset(g.vertices[0], e) > offset(g.vertices[0], outer))
                 outer = e;
-            if (offsetOf(e) < offsetOf(inner))
+            if (offset(g.vertices[0], e) < offset(g.vertices[0], inner))
                 inner = e;
         }
         const std::int16_t flags = look ? look->flags : 0;
@@ -457,7 +456,7 @@ private:
             const double last = k + 1 < params.size() ? params[k + 1] : span;
             if (last <= first && k + 1 < params.size())
                 continue;
-            const QPointF p0 = first == 0.0 ? start : start + unit * first;
+            const QPointF p0 = start + unit * first;
             const QPointF p1 = k + 1 >= params.size() ? end : start + unit * last;
             emitPath(QPolygonF{p0, p1}, false, style, f.xf);
         }
@@ -875,12 +874,7 @@ private:
             return;
         const Block* block = blocks_.value(ins.blockName.toLower(), nullptr);
         if (block && !block->isXref() && !f.draws(block)) {
-            Frame inner;
-            inner.inherited = styles_.inherit(p, f.inherited);
-            inner.frozen = f.frozen;
-            inner.depth = f.depth + 1;
-            inner.block = block;
-            inner.outer = &f;
+            Frame inner = enter(*block, p, f);
             const int columns = std::clamp(int(ins.columns), 1, 1000);
             const int rows = std::clamp(int(ins.rows), 1, 1000);
             for (int r = 0; r < rows; ++r) {
@@ -899,6 +893,19 @@ private:
         }
     }
 
+    // The frame for drawing a block through an entity (an insert or a
+    // dimension) drawn in `f`; its transform is the caller's to set.
+    Frame enter(const Block& block, const EntityProperties& p, const Frame& f) const
+    {
+        Frame inner;
+        inner.inherited = styles_.inherit(p, f.inherited);
+        inner.frozen = f.frozen;
+        inner.depth = f.depth + 1;
+        inner.block = &block;
+        inner.outer = &f;
+        return inner;
+    }
+
     void drawDimension(const Entity& e, const Dimension& dim, const Frame& f)
     {
         const EntityProperties& p = e.properties;
@@ -907,12 +914,7 @@ private:
         const Block* block = blocks_.value(dim.blockName.toLower(), nullptr);
         if (!block || f.draws(block))
             return;
-        Frame inner;
-        inner.inherited = styles_.inherit(p, f.inherited);
-        inner.frozen = f.frozen;
-        inner.depth = f.depth + 1;
-        inner.block = block;
-        inner.outer = &f;
+        Frame inner = enter(*block, p, f);
         inner.xf = QTransform::fromTranslate(dim.blockInsertion.x, dim.blockInsertion.y) * f.xf;
         drawBlockEntities(*block, inner, false);
     }
