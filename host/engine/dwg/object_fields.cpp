@@ -1,15 +1,27 @@
 #include "object_fields.h"
 
+#include <algorithm>
+
 namespace cadhost::engine::dwg {
 
 namespace {
 
 const std::vector<Fields> kNoList;
 
-std::size_t countOf(const Fields& out, std::string_view ref, std::size_t bitsLeft, std::size_t bitsEach,
-                    std::string_view name, const BitReader& at)
+// The records being read, innermost first. A count may name a field of an
+// enclosing record: a multiline's element count serves each of its vertices.
+struct Enclosing {
+    const Fields& fields;
+    const Enclosing* outer;
+};
+
+std::size_t countOf(const Fields& out, const Enclosing* outer, std::string_view ref, std::size_t bitsLeft,
+                    std::size_t bitsEach, std::string_view name, const BitReader& at)
 {
-    std::int64_t n = out.integer(ref, -1);
+    const Fields* holder = &out;
+    for (; !holder->has(ref) && outer; outer = outer->outer)
+        holder = &outer->fields;
+    const std::int64_t n = holder->integer(ref, -1);
     if (n < 0)
         throw DecodeError("the count of " + std::string(name) + " is negative or missing");
     // Every element takes some bits: a count beyond what is left cannot be true.
@@ -18,6 +30,37 @@ std::size_t countOf(const Fields& out, std::string_view ref, std::size_t bitsLef
                           ") exceeds the data left at " + at.where());
     return std::size_t(n);
 }
+
+// The fewest data bits one record of a group can take in a release: what its
+// rows that are always there take at the least.
+std::size_t minimumBits(std::span<const FieldSpec> group, Release release)
+{
+    std::size_t bits = 0;
+    for (const FieldSpec& spec : group) {
+        if (release < spec.first || release > spec.last || spec.condition)
+            continue;
+        switch (spec.type) {
+        case FieldType::B: case FieldType::B3: case FieldType::BE: case FieldType::BT: bits += 1; break;
+        case FieldType::BB: case FieldType::BS: case FieldType::BL: case FieldType::BD: case FieldType::DD:
+        case FieldType::CMC: bits += 2; break;
+        case FieldType::BLL: bits += 3; break;
+        case FieldType::P2BD: case FieldType::P2DD: bits += 4; break;
+        case FieldType::P3BD: case FieldType::P3DD: bits += 6; break;
+        case FieldType::RC: bits += 8; break;
+        case FieldType::RS: bits += 16; break;
+        case FieldType::RL: bits += 32; break;
+        case FieldType::RD: bits += 64; break;
+        case FieldType::P2RD: bits += 128; break;
+        case FieldType::P3RD: bits += 192; break;
+        // Texts and handles may sit in streams of their own; the rest may be empty.
+        case FieldType::TV: case FieldType::H: case FieldType::HList: case FieldType::Repeat:
+        case FieldType::Skip: case FieldType::Custom: break;
+        }
+    }
+    return std::max<std::size_t>(bits, 1);
+}
+
+void readRows(std::span<const FieldSpec> specs, FieldSource& src, Fields& out, const Enclosing* outer);
 
 } // namespace
 
@@ -150,6 +193,13 @@ std::uint64_t FieldSource::readHandle()
 
 void readFields(std::span<const FieldSpec> specs, FieldSource& src, Fields& out)
 {
+    readRows(specs, src, out, nullptr);
+}
+
+namespace {
+
+void readRows(std::span<const FieldSpec> specs, FieldSource& src, Fields& out, const Enclosing* outer)
+{
     const Release release = src.release();
     BitReader& d = src.data;
     for (const FieldSpec& spec : specs) {
@@ -215,7 +265,7 @@ void readFields(std::span<const FieldSpec> specs, FieldSource& src, Fields& out)
             break;
         }
         case FieldType::HList: {
-            std::size_t n = countOf(out, spec.ref, src.handles.remaining(), 8, spec.name, src.handles);
+            std::size_t n = countOf(out, outer, spec.ref, src.handles.remaining(), 8, spec.name, src.handles);
             FieldValue v;
             v.kind = FieldValue::Kind::Handles;
             v.hs.reserve(n);
@@ -225,20 +275,22 @@ void readFields(std::span<const FieldSpec> specs, FieldSource& src, Fields& out)
             break;
         }
         case FieldType::Repeat: {
-            std::size_t n = countOf(out, spec.ref, d.remaining() + src.handles.remaining(), 1, spec.name, d);
+            std::size_t n = countOf(out, outer, spec.ref, d.remaining() + src.handles.remaining(),
+                                    minimumBits(spec.group, release), spec.name, d);
+            const Enclosing here{out, outer};
             FieldValue v;
             v.kind = FieldValue::Kind::List;
             v.list.reserve(n);
             for (std::size_t i = 0; i < n; ++i) {
                 Fields item;
-                readFields(spec.group, src, item);
+                readRows(spec.group, src, item, &here);
                 v.list.push_back(std::move(item));
             }
             out.add(spec.name, std::move(v));
             break;
         }
         case FieldType::Skip: {
-            std::size_t n = countOf(out, spec.ref, d.remaining(), 8, spec.name, d);
+            std::size_t n = countOf(out, outer, spec.ref, d.remaining(), 8, spec.name, d);
             d.skipBits(n * 8);
             break;
         }
@@ -246,5 +298,7 @@ void readFields(std::span<const FieldSpec> specs, FieldSource& src, Fields& out)
         }
     }
 }
+
+} // namespace
 
 } // namespace cadhost::engine::dwg

@@ -163,7 +163,9 @@ public:
 // Resolves a handle reference read in the object with handle `self`.
 std::uint64_t resolveHandle(const HandleRef& ref, std::uint64_t self);
 
-// Reads the rows of a table into fields, skipping rows of other releases.
+// Reads the rows of a table into fields, skipping rows of other releases. A
+// repeated group's count may name a field of the record it sits in or of
+// any record enclosing that one.
 void readFields(std::span<const FieldSpec> specs, FieldSource& source, Fields& out);
 
 } // namespace cadhost::engine::dwg

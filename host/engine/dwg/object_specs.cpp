@@ -169,53 +169,6 @@ void readLwPoints(FieldSource& src, Fields& out)
     out.add("points", std::move(v));
 }
 
-// A multiline's vertices each hold the parameters of every element of its
-// style (their count is the multiline's own), then the element's area fill
-// parameters, which are not kept.
-void readMultilineVertices(FieldSource& src, Fields& out)
-{
-    BitReader& d = src.data;
-    const std::int64_t vertices = out.integer("numVertices");
-    const std::int64_t elements = out.integer("numElements");
-    // A vertex takes nine doubles of two bits at least, and two counts per element.
-    if (vertices < 0 || std::uint64_t(vertices) * (18 + 4 * std::uint64_t(elements)) > d.remaining())
-        throw DecodeError("the multiline's vertex count " + std::to_string(vertices) + " exceeds its data");
-    auto readCount = [&](const char* what) {
-        const std::int64_t n = d.readBS();
-        if (n < 0 || std::uint64_t(n) * 2 > d.remaining())
-            throw DecodeError(std::string("the multiline's ") + what + " count " + std::to_string(n) +
-                              " exceeds its data");
-        return n;
-    };
-    FieldValue list;
-    list.kind = FieldValue::Kind::List;
-    for (std::int64_t i = 0; i < vertices; ++i) {
-        Fields vertex;
-        vertex.add("position", FieldValue::ofPoint(d.read3BD()));
-        vertex.add("direction", FieldValue::ofPoint(d.read3BD()));
-        vertex.add("miter", FieldValue::ofPoint(d.read3BD()));
-        FieldValue elementList;
-        elementList.kind = FieldValue::Kind::List;
-        for (std::int64_t e = 0; e < elements; ++e) {
-            FieldValue params;
-            params.kind = FieldValue::Kind::List;
-            for (std::int64_t k = readCount("parameter"); k > 0; --k) {
-                Fields param;
-                param.add("value", FieldValue::ofReal(d.readBD()));
-                params.list.push_back(std::move(param));
-            }
-            for (std::int64_t k = readCount("fill parameter"); k > 0; --k)
-                d.readBD();
-            Fields element;
-            element.add("params", std::move(params));
-            elementList.list.push_back(std::move(element));
-        }
-        vertex.add("elements", std::move(elementList));
-        list.list.push_back(std::move(vertex));
-    }
-    out.add("vertices", std::move(list));
-}
-
 // The number of inserts is not stored: a run of non-zero bytes ends with zero.
 void readInsertCount(FieldSource& src, Fields& out)
 {
@@ -598,6 +551,23 @@ constexpr FieldSpec kLeader[] = {
     field("dimensionStyle", T::H),
 };
 
+// Each vertex holds, for every element of the multiline's style (their
+// count is the multiline's own), the element's parameters and its area fill
+// parameters.
+constexpr FieldSpec kReal[] = {field("value", T::BD)};
+constexpr FieldSpec kMultilineElementParams[] = {
+    field("numParams", T::BS),
+    repeat("params", "numParams", kReal),
+    field("numFillParams", T::BS),
+    repeat("fillParams", "numFillParams", kReal),
+};
+constexpr FieldSpec kMultilineVertex[] = {
+    field("position", T::P3BD),
+    field("direction", T::P3BD),
+    field("miter", T::P3BD),
+    repeat("elements", "numElements", kMultilineElementParams),
+};
+
 constexpr FieldSpec kMLine[] = {
     field("scale", T::BD),
     field("justification", T::RC),
@@ -606,7 +576,7 @@ constexpr FieldSpec kMLine[] = {
     field("flags", T::BS),
     field("numElements", T::RC),
     field("numVertices", T::BS),
-    custom("vertices", readMultilineVertices),
+    repeat("vertices", "numVertices", kMultilineVertex),
     field("style", T::H),
 };
 

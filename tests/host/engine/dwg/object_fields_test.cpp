@@ -55,6 +55,27 @@ TEST(ObjectFields, OneTableReadsEachReleaseAndCondition)
     }
 }
 
+// A group inside a group may be counted by a field of the record around it:
+// here each row has as many cells as the table's width.
+TEST(ObjectFields, ANestedGroupCountsByAnEnclosingField)
+{
+    static constexpr FieldSpec row[] = {repeat("cells", "width", kItem)};
+    constexpr FieldSpec table[] = {field("width", FieldType::RC), field("numRows", FieldType::BS),
+                                   repeat("rows", "numRows", row)};
+    // width = 2, two rows (BS byte form), cells 1 2 3 4.
+    const std::vector<std::uint8_t> data = bits("00000010  01 00000010  00000001 00000010 00000011 00000100");
+    BitReader d(data.data(), data.size(), Release::R2000);
+    BitReader h(data.data(), 0, Release::R2000);
+    FieldSource source(d, d, h, 1);
+    Fields f;
+    readFields(table, source, f);
+    const std::vector<Fields>& rows = f.list("rows");
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows[1].list("cells").size(), 2u);
+    EXPECT_EQ(rows[1].list("cells")[0].integer("value"), 3);
+    EXPECT_EQ(rows[1].list("cells")[1].integer("value"), 4);
+}
+
 TEST(ObjectFields, ACountLargerThanTheDataIsRefused)
 {
     // count = 200 with only a few bits left: no list of 200 is made.
