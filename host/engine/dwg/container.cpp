@@ -25,18 +25,20 @@ namespace {
 // release than it reads, so that the user knows what to do with the file.
 std::string releaseHint(std::string_view version)
 {
-    constexpr std::string_view kAdvice = "; save it as DXF, or in a release from R13 to 2018";
-    if (version.substr(0, 4) == "AC1." || version.substr(0, 4) == "AC2.")
-        return " (a release before R13" + std::string(kAdvice) + ")";
-    if (version.substr(0, 2) != "AC" ||
-        !std::all_of(version.begin() + 2, version.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    std::string_view which;
+    if (version.substr(0, 4) == "AC1." || version.substr(0, 4) == "AC2.") {
+        which = "a release before R13";
+    } else if (version.substr(0, 2) == "AC" &&
+               std::all_of(version.begin() + 2, version.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        const int number = std::stoi(std::string(version.substr(2)));
+        if (number < 1012)
+            which = "a release before R13";
+        else if (number > 1032)
+            which = "a release newer than 2018";
+    }
+    if (which.empty())
         return {};
-    const int number = std::stoi(std::string(version.substr(2)));
-    if (number < 1012)
-        return " (a release before R13" + std::string(kAdvice) + ")";
-    if (number > 1032)
-        return " (a release newer than 2018" + std::string(kAdvice) + ")";
-    return {};
+    return " (" + std::string(which) + "; save it as DXF, or in a release from R13 to 2018)";
 }
 
 } // namespace
