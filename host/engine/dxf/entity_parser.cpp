@@ -57,8 +57,8 @@ bool commonGroup(EntityProperties& p, const Group& g, ParseContext& cx, bool& ow
         return true;
     case 8: p.layer = cx.codec.name(g.value); return true;
     case 6: p.linetype = cx.codec.name(g.value); return true;
-    case 62: p.color.index = std::int16_t(std::abs(integer(g)) > 257 ? 256 : integer(g)); return true;
-    case 420: p.color.rgb = std::uint32_t(toInteger(g.value)) & 0xffffffu; return true;
+    case 62: p.color.index = colorIndexOf(g.value); return true;
+    case 420: p.color.rgb = trueColorOf(g.value); return true;
     case 370: p.lineweight = std::int16_t(integer(g)); return true;
     case 48: p.linetypeScale = real(g); return true;
     case 60: p.visible = integer(g) == 0; return true;

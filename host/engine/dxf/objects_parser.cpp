@@ -114,12 +114,8 @@ MLineStyle parseMLineStyle(const std::vector<Group>& groups, Handle handle, Text
         case 2: s.name = codec.name(g.value); break;
         case 70: s.flags = i16(g); break;
         case 49: s.elements.emplace_back().offset = real(g); break;
-        case 62:
-            (element ? element->color : s.fillColor).index = i16(g);
-            break;
-        case 420:
-            (element ? element->color : s.fillColor).rgb = std::uint32_t(toInteger(g.value)) & 0xFFFFFFu;
-            break;
+        case 62: (element ? element->color : s.fillColor).index = colorIndexOf(g.value); break;
+        case 420: (element ? element->color : s.fillColor).rgb = trueColorOf(g.value); break;
         case 6:
             if (element)
                 element->linetype = codec.name(g.value);

@@ -44,7 +44,7 @@ Layer parseLayer(const std::vector<Group>& groups, RawRecord raw, TextCodec& cod
             l.color.index = std::int16_t(std::abs(c) >= 1 && std::abs(c) <= 255 ? std::abs(c) : 7);
             break;
         }
-        case 420: l.color.rgb = std::uint32_t(toInteger(g.value)) & 0xffffffu; break;
+        case 420: l.color.rgb = trueColorOf(g.value); break;
         case 6: l.linetype = codec.name(g.value); break;
         case 290: l.plot = toInteger(g.value) != 0; break;
         case 370: l.lineweight = i16(g); break;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace cadhost::engine {
@@ -28,6 +29,17 @@ double toDouble(std::string_view text, double fallback)
         return fallback;
     (void)ptr;
     return v;
+}
+
+std::int16_t colorIndexOf(std::string_view text)
+{
+    const long long index = toInteger(text);
+    return std::int16_t(std::llabs(index) > 257 ? 256 : index);
+}
+
+std::uint32_t trueColorOf(std::string_view text)
+{
+    return std::uint32_t(toInteger(text)) & 0xffffffu;
 }
 
 long long toInteger(std::string_view text, long long fallback)

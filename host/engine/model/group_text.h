@@ -67,6 +67,10 @@ std::string numberText(double value);
 // number gives the fallback.
 double toDouble(std::string_view text, double fallback = 0.0);
 long long toInteger(std::string_view text, long long fallback = 0);
+// Colours of objects: an index (0 by block, 256 by layer; out of range
+// counts as by layer) and a true colour 0xRRGGBB.
+std::int16_t colorIndexOf(std::string_view text);
+std::uint32_t trueColorOf(std::string_view text);
 std::string_view trimmed(std::string_view text);
 
 } // namespace cadhost::engine
