@@ -926,10 +926,11 @@ private:
     // numbers kept for by layer and by block.
     void readMLineStyles()
     {
+        // The linetype table's control object owns its entries (see readTables).
         std::vector<std::uint64_t> linetypes;
-        for (const DwgObject& o : m_file.objects)
-            if (o.typeName == "LTYPE_CONTROL" && o.status == DwgObject::Status::Decoded)
-                linetypes = o.fields.handleList("entries");
+        if (const DwgObject* control = object(table("LTYPE").handle);
+            control && control->status == DwgObject::Status::Decoded)
+            linetypes = control->fields.handleList("entries");
         for (const DwgObject& o : m_file.objects) {
             if (o.typeName != "MLINESTYLE" || o.status != DwgObject::Status::Decoded)
                 continue;
